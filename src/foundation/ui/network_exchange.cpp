@@ -212,6 +212,10 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         // The callback may drop the exchange that owns this.
         const std::shared_ptr<Impl> keep = shared_from_this();
         End();
+        // The last progress may run events, in which the exchange began other work: this run was
+        // given up then, and what is here now is the other work's.
+        if (p_run != generation)
+            return;
         if (loop != nullptr) {
             loop->quit();
             return;
@@ -237,8 +241,11 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         running = false;
         ReleaseInput();
         tickTimer.stop();
+        const std::uint64_t run = generation;
         Tick();
-        HideDialog();
+        // Other work begun in the events of the last progress keeps its dialog.
+        if (run == generation)
+            HideDialog();
     }
 
     // Cancels a running worker and waits for it. A callback is not told; a Run that waits for the
@@ -349,6 +356,8 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             state->changed = false;
             progress = state->progress;
         }
+        // The updates' events may begin other work, which this progress is not about.
+        const std::uint64_t run = generation;
         if (!state->cancelled) {
             UpdateDialog(NetworkExchange::DialogStep::Value, [&progress](QProgressDialog& p_dialog) {
                 if (progress.total > 0) {
@@ -359,12 +368,12 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
                     p_dialog.setRange(0, 0);
                 }
             });
-            if (!progress.text.empty())
+            if (!progress.text.empty() && run == generation)
                 UpdateDialog(NetworkExchange::DialogStep::Label, [&progress](QProgressDialog& p_dialog) {
                     p_dialog.setLabelText(QString::fromStdString(progress.text));
                 });
         }
-        if (onProgress != nullptr && *onProgress)
+        if (run == generation && onProgress != nullptr && *onProgress)
             (*onProgress)(progress);
     }
 };

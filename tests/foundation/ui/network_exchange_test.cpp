@@ -17,10 +17,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -216,6 +218,71 @@ TEST_F(NetworkExchangeTest, ARunWhoseExchangeStopsReturnsAsCancelled) {
             EXPECT_EQ(exchange, nullptr);
         }
     }
+}
+
+// Sets its flag when the thread that made it ends, after its work has told its end.
+struct ThreadGone {
+    std::atomic<bool>* flag = nullptr;
+    ~ThreadGone() {
+        if (flag != nullptr)
+            *flag = true;
+    }
+};
+
+// Work begun inside the last progress update of work that has ended (where a modal dialog runs the
+// events) is the exchange's own: the run that ended answers what its work answered, and the other
+// work is told its end once, when it comes.
+TEST_F(NetworkExchangeTest, WorkBegunInTheLastUpdateOfEndedWorkIsToldItsOwnEnd) {
+    NetworkExchange exchange(&window);
+    exchange.SetDialogDelay(0);
+    std::atomic<bool> released{false};
+    std::atomic<bool> workerGone{false};
+    std::atomic<bool> otherReleased{false};
+    bool otherBegun = false;
+    int otherTold = 0;
+    std::exception_ptr otherOutcome;
+    exchange.f_onDialogStep = [&](NetworkExchange::DialogStep p_step) {
+        if (p_step != NetworkExchange::DialogStep::Value)
+            return;
+        if (exchange.IsRunning()) {
+            if (released)
+                return;
+            // The events wait until the work has told its end: its last progress comes with it.
+            released = true;
+            while (!workerGone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        if (std::exchange(otherBegun, true))
+            return;
+        exchange.Start(
+            [&otherReleased](const ExchangeContext& p_context) {
+                while (!otherReleased && !p_context.Cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            [&](std::exception_ptr p_outcome) {
+                ++otherTold;
+                otherOutcome = p_outcome;
+            });
+    };
+    EXPECT_EQ(exchange.Run([&](const ExchangeContext& p_context) {
+        thread_local ThreadGone gone;
+        gone.flag = &workerGone;
+        p_context.Report(1, 2, "one");
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        p_context.Report(2, 2, "two");
+        return 42;
+    }),
+              42);
+    ASSERT_TRUE(otherBegun);
+    EXPECT_TRUE(exchange.IsRunning());
+    EXPECT_EQ(otherTold, 0);
+    otherReleased = true;
+    ASSERT_TRUE(wait_for([&] { return otherTold > 0; }));
+    EXPECT_FALSE(otherOutcome);
+    QApplication::processEvents();
+    EXPECT_EQ(otherTold, 1);
 }
 
 // How the exchange is brought to its end inside an update of its dialog.
