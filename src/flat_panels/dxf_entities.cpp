@@ -531,10 +531,11 @@ public:
         Expand(f_model, DxfPlacement{}, chaine);
         DxfPlacedEntities result;
         if (f_refused) {
-            result.refusal = "its blocks, placed inside one another, make more than " +
-                             std::to_string(kDxfMaxPlacements) + " placements";
+            result.refusal = Refusal();
             return result;
         }
+        if (f_cycles)
+            Log("DXF: blocks placed inside themselves are not placed there again");
         if (f_tooDeep)
             Log("DXF: blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
                 " levels are left out");
@@ -697,13 +698,27 @@ private:
             resolve(block.items);
     }
 
-    // One more placement; false, and the drawing refused, past the budget.
-    bool Spend() {
-        if (++f_placements > kDxfMaxPlacements)
+    // Why the drawing is refused: its blocks placed inside one another, or else the entities they
+    // bring or the cells of its arrays, whichever took more of the budget.
+    std::string Refusal() const {
+        const std::string budget = std::to_string(kDxfMaxPlacements);
+        if (f_nested)
+            return "its blocks, placed inside one another, make more than " + budget + " placements";
+        if (f_cells > f_brought)
+            return "its arrays place its blocks more than " + budget + " times";
+        return "the blocks it places bring more than " + budget + " entities";
+    }
+
+    // One more step; false, and the drawing refused, past the budget.
+    bool Spend(int64_t& pv_count) {
+        ++pv_count;
+        if (f_brought + f_cells > kDxfMaxPlacements)
             f_refused = true;
         return !f_refused;
     }
 
+    // Every item a placed block brings is a step, whatever becomes of it (an INSERT of a block being
+    // placed, one too deep, a text), and so is every cell of an array past its first.
     void Expand(const std::vector<DxfScanItem>& p_items, const DxfPlacement& p_placement,
                 std::vector<const DxfScanBlock*>& pv_chaine) {
         for (const DxfScanItem& item : p_items) {
@@ -713,20 +728,22 @@ private:
                 f_truncated = true;
                 return;
             }
+            if (!pv_chaine.empty() && !Spend(f_brought))
+                return;
             if (item.target == nullptr) {
-                // What a placed block brings counts as much as the block's own placement.
-                if (!pv_chaine.empty() && !Spend())
-                    return;
                 f_out.push_back({item.kind, item.begin, item.end, item.frame.Then(p_placement)});
                 continue;
             }
             const DxfScanBlock* block = item.target;
-            if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end())
+            if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end()) {
+                f_cycles = true;
                 continue;
+            }
             if (pv_chaine.size() >= static_cast<size_t>(kDxfMaxBlockNesting)) {
                 f_tooDeep = true;
                 continue;
             }
+            f_nested = f_nested || !pv_chaine.empty();
             // A spacing of 0 puts every cell of that direction in one place: it is placed once.
             const int64_t columns = item.columnSpacing != 0 ? item.columns : 1;
             const int64_t rows = item.rowSpacing != 0 ? item.rows : 1;
@@ -735,7 +752,8 @@ private:
             const double sinus = std::sin(angle);
             pv_chaine.push_back(block);
             for (int64_t row = 0; row < rows && !f_refused; ++row)
-                for (int64_t column = 0; column < columns && Spend(); ++column) {
+                for (int64_t column = 0; column < columns && (row + column == 0 || Spend(f_cells));
+                     ++column) {
                     const double x = static_cast<double>(column) * item.columnSpacing;
                     const double y = static_cast<double>(row) * item.rowSpacing;
                     const t_vect3 position{static_cast<float>(item.position[0] + x * cosinus - y * sinus),
@@ -755,9 +773,14 @@ private:
     std::vector<DxfScanItem> f_model;
     std::map<std::string, DxfScanBlock> f_blocks;
     std::vector<DxfPlacedEntity> f_out;
-    int64_t f_placements = 0;
+    // The steps taken: the items placed blocks brought, and the cells of arrays past their first.
+    int64_t f_brought = 0;
+    int64_t f_cells = 0;
     bool f_truncated = false;
     bool f_tooDeep = false;
+    bool f_cycles = false;
+    // A block was placed inside a placed block.
+    bool f_nested = false;
     bool f_refused = false;
 };
 
