@@ -58,6 +58,19 @@ void fill_seed_drawing(tv::t_fichierDxf2005& dessin) {
     }
 }
 
+// Far below the program's: an input that reaches a bound still runs in milliseconds (at the
+// program's, a 28 kB drawing wrote 9 million lines flat, and the runs fell to a few a second),
+// and small drawings reach them, so that what lies past a bound is fuzzed too.
+tv::DxfBudget fuzz_budget() {
+    tv::DxfBudget budget;
+    budget.steps = 20000;
+    budget.extractedPoints = 100000;
+    budget.extractedPolylines = 10000;
+    budget.flatPoints = 50000;
+    budget.arrayCells = 2000;
+    return budget;
+}
+
 tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs) {
     tv::TStringList lignes;
     p_dessin.SaveToDXFStringList(lignes, p_blocs, true, 6);
@@ -95,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::TMemoryStream stream;
     stream.WriteBuffer(data, static_cast<int64_t>(size));
     tv::t_fichierDxf2005 dessin;
+    dessin.f_budget = fuzz_budget();
     dessin.LireDXFFromStream(&stream);
     tv::t_liste_polygone_3d polylines;
     tv::TStringList layers;
