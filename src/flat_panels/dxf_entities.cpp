@@ -522,7 +522,8 @@ bool written_in_object_frame(const std::string& p_kind, int64_t p_flags) {
 // The model, the block definitions and the placements of a drawing's lines.
 class DxfScanner {
 public:
-    explicit DxfScanner(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
+    DxfScanner(const std::vector<std::string>& p_lines, int64_t p_placements)
+        : f_lines(p_lines), f_placements(p_placements) {}
 
     DxfPlacedEntities Run() {
         Scan();
@@ -701,7 +702,7 @@ private:
     // Why the drawing is refused: its blocks placed inside one another, or else the entities they
     // bring or the cells of its arrays, whichever took more of the budget.
     std::string Refusal() const {
-        const std::string budget = std::to_string(kDxfMaxPlacements);
+        const std::string budget = std::to_string(f_placements);
         if (f_nested)
             return "its blocks, placed inside one another, make more than " + budget + " placements";
         if (f_cells > f_brought)
@@ -712,7 +713,7 @@ private:
     // One more step; false, and the drawing refused, past the budget.
     bool Spend(int64_t& pv_count) {
         ++pv_count;
-        if (f_brought + f_cells > kDxfMaxPlacements)
+        if (f_brought + f_cells > f_placements)
             f_refused = true;
         return !f_refused;
     }
@@ -773,7 +774,9 @@ private:
     std::vector<DxfScanItem> f_model;
     std::map<std::string, DxfScanBlock> f_blocks;
     std::vector<DxfPlacedEntity> f_out;
-    // The steps taken: the items placed blocks brought, and the cells of arrays past their first.
+    // The steps the placing may take, and those taken: the items placed blocks brought, and the
+    // cells of arrays past their first.
+    int64_t f_placements;
     int64_t f_brought = 0;
     int64_t f_cells = 0;
     bool f_truncated = false;
@@ -786,8 +789,8 @@ private:
 
 } // namespace
 
-DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines) {
-    return DxfScanner(p_lines).Run();
+DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines, int64_t p_placements) {
+    return DxfScanner(p_lines, p_placements).Run();
 }
 
 // ---- the text reader ----------------------------------------------------------------------------
@@ -821,10 +824,11 @@ std::string_view first_token(std::string_view p_line) {
 // Reads the entities where the drawing places them, one line pair at a time.
 class DxfEntityReader {
 public:
-    explicit DxfEntityReader(const std::vector<std::string>& p_lignes) : f_lignes(p_lignes) {}
+    DxfEntityReader(const std::vector<std::string>& p_lignes, int64_t p_placements)
+        : f_lignes(p_lignes), f_placements(p_placements) {}
 
     std::unique_ptr<t_liste_dxf> read() {
-        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes);
+        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes, f_placements);
         if (!drawing.refusal.empty()) {
             Log("DXF: the drawing is not read: " + drawing.refusal);
             return std::move(f_liste);
@@ -1321,6 +1325,7 @@ private:
     }
 
     const std::vector<std::string>& f_lignes;
+    int64_t f_placements;
     size_t f_ligne = 0;
     size_t f_fin = 0;
     bool f_finLue = false;
@@ -1356,16 +1361,18 @@ private:
 
 } // namespace
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes) {
-    return DxfEntityReader(p_lignes).read();
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes,
+                                                           int64_t p_placements) {
+    return DxfEntityReader(p_lignes, p_placements).read();
 }
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes) {
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
+                                                           int64_t p_placements) {
     std::vector<std::string> lignes;
     lignes.reserve(static_cast<size_t>(p_lignes.GetCount()));
     for (int32_t i = 0; i < p_lignes.GetCount(); ++i)
         lignes.push_back(p_lignes[i]);
-    return ReadAsciiDxfEntitiesFromLines(lignes);
+    return ReadAsciiDxfEntitiesFromLines(lignes, p_placements);
 }
 
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {

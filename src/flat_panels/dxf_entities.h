@@ -202,14 +202,18 @@ struct DxfPlacedEntities {
 // blocks no INSERT places are left out; an INSERT of a block the file does not define stays an
 // entity of kind INSERT. A block placed inside itself, or nested beyond kDxfMaxBlockNesting, is
 // not expanded again (with a log line); past kDxfMaxEntities entities the rest is left out (with
-// a log line).
-DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines);
+// a log line). p_placements: the placements the blocks may make (kDxfMaxPlacements but where a fuzz
+// program asks for fewer).
+DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines,
+                                   int64_t p_placements = kDxfMaxPlacements);
 
 // Reads a text DXF file into a new list: the lines as DecodeDxfText decodes them; a file that is no
 // text DXF gives an empty list and a log line. A file that cannot be read raises the file error.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic);
-// The same from the lines of a file already read.
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes);
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes);
+// The same from the lines of a file already read, its blocks making at most p_placements placements.
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
+                                                           int64_t p_placements = kDxfMaxPlacements);
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes,
+                                                           int64_t p_placements = kDxfMaxPlacements);
 
 } // namespace tv
