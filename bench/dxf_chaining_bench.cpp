@@ -77,13 +77,18 @@ std::vector<std::string> drawing(Layout p_layout, int64_t p_pieces) {
     if (p_layout == kSeparateLines) {
         const auto side = static_cast<int64_t>(std::ceil(std::sqrt(double(p_pieces))));
         for (int64_t i = 0; i < p_pieces; ++i) {
-            const double x = 3.0 * double(i % side);
-            const double y = 3.0 * double(i / side);
+            const int64_t column = i % side;
+            const int64_t row = i / side;
+            const double x = 3.0 * double(column);
+            const double y = 3.0 * double(row);
             pieces.push_back(line_piece(x, y, x + 1, y + 1));
         }
     } else {
-        for (int64_t p = 0; p * kPiecesPerPanel < p_pieces; ++p)
-            add_panel(pieces, 3.0 * double(p % columns), 3.0 * double(p / columns));
+        for (int64_t p = 0; p * kPiecesPerPanel < p_pieces; ++p) {
+            const int64_t column = p % columns;
+            const int64_t row = p / columns;
+            add_panel(pieces, 3.0 * double(column), 3.0 * double(row));
+        }
     }
     if (p_layout == kShuffled) {
         std::mt19937 random(231);

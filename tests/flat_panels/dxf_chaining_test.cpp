@@ -507,8 +507,10 @@ std::vector<std::string> nest_drawing(int32_t p_panels, int32_t p_pieces, uint32
         return std::string(out, error == std::errc() ? end : out);
     };
     for (int32_t p = 0; p < p_panels; ++p) {
-        const double cx = 3.0 * (p % 10);
-        const double cy = 3.0 * (p / 10);
+        const int32_t column = p % 10;
+        const int32_t row = p / 10;
+        const double cx = 3.0 * column;
+        const double cy = 3.0 * row;
         const double step = 2 * std::numbers::pi / p_pieces;
         for (int32_t k = 0; k < p_pieces; ++k) {
             const double a = step * k;
