@@ -1,5 +1,6 @@
 #include "curves/polygone_2d_close_points.h"
 
+#include "foundation/remaining_indices.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 
@@ -37,9 +38,9 @@ public:
     explicit CoincidentWalks(const std::vector<t_vect2>& p_points);
 
     int32_t Count() const { return f_count[1]; }
-    int32_t First() const { return f_first; }
-    int32_t Last() const { return f_last; }
-    int32_t Next(int32_t p) const { return f_next[size_t(p)]; }
+    int32_t First() const { return f_remaining.First(); }
+    int32_t Last() const { return f_remaining.Last(); }
+    int32_t Next(int32_t p) const { return f_remaining.Next(p); }
     t_vect2 Point(int32_t p) const { return f_points[size_t(p)]; }
     void Remove(int32_t p);
     // AngleAuPoint(position of p, true, true) on the remaining points.
@@ -60,15 +61,11 @@ private:
     int32_t Stop(int32_t p, bool p_forward) const;
     int32_t Walk(int32_t p, bool p_forward) const;
     bool Passes(size_t node, t_vect2 r) const;
-    int32_t FirstFar(size_t node, int32_t nlo, int32_t nhi, int32_t lo, int32_t hi, t_vect2 r) const;
-    int32_t LastFar(size_t node, int32_t nlo, int32_t nhi, int32_t lo, int32_t hi, t_vect2 r) const;
+    int32_t Far(size_t node, int32_t nlo, int32_t nhi, int32_t lo, int32_t hi, t_vect2 r, bool p_first) const;
     void Update(size_t node);
 
     std::vector<t_vect2> f_points;
-    std::vector<int32_t> f_next;
-    std::vector<int32_t> f_previous;
-    int32_t f_first = -1;
-    int32_t f_last = -1;
+    RemainingIndices f_remaining;
     // Leaves from f_leaves on; node k has the children 2k and 2k + 1.
     size_t f_leaves = 1;
     std::vector<int32_t> f_count;
@@ -86,16 +83,9 @@ size_t leaves_for(size_t p_points) {
 }
 
 CoincidentWalks::CoincidentWalks(const std::vector<t_vect2>& p_points)
-    : f_points(p_points), f_next(p_points.size()), f_previous(p_points.size()),
-      f_leaves(leaves_for(p_points.size())), f_count(2 * f_leaves, 0), f_box(2 * f_leaves) {
-    const size_t n = f_points.size();
-    for (size_t i = 0; i < n; ++i) {
-        f_next[i] = i + 1 < n ? int32_t(i + 1) : -1;
-        f_previous[i] = int32_t(i) - 1;
-    }
-    f_first = n > 0 ? 0 : -1;
-    f_last = int32_t(n) - 1;
-    for (size_t i = 0; i < n; ++i) {
+    : f_points(p_points), f_remaining(p_points.size()), f_leaves(leaves_for(p_points.size())),
+      f_count(2 * f_leaves, 0), f_box(2 * f_leaves) {
+    for (size_t i = 0; i < f_points.size(); ++i) {
         const t_vect2 p = f_points[i];
         f_count[f_leaves + i] = 1;
         // A point that is no number coincides with every point for the walk: it never stops it.
@@ -120,16 +110,7 @@ void CoincidentWalks::Update(size_t node) {
 
 void CoincidentWalks::Remove(int32_t p) {
     f_turns = {{{-1, 0.0f}, {-1, 0.0f}}};
-    const int32_t before = f_previous[size_t(p)];
-    const int32_t after = f_next[size_t(p)];
-    if (before >= 0)
-        f_next[size_t(before)] = after;
-    else
-        f_first = after;
-    if (after >= 0)
-        f_previous[size_t(after)] = before;
-    else
-        f_last = before;
+    f_remaining.Remove(p);
     size_t node = f_leaves + size_t(p);
     f_count[node] = 0;
     f_box[node] = Box{};
@@ -173,40 +154,30 @@ bool CoincidentWalks::Passes(size_t node, t_vect2 r) const {
     return !far_from({x, y}, r);
 }
 
-// The first remaining point of [lo, hi] under the node (covering [nlo, nhi]) that does not
-// coincide with r; -1 for none. At a leaf Passes is the walk's own test.
-int32_t CoincidentWalks::FirstFar(size_t node, int32_t nlo, int32_t nhi, int32_t lo, int32_t hi,
-                                  t_vect2 r) const {
+// The first (p_first) or last remaining point of [lo, hi] under the node, which covers
+// [nlo, nhi], that does not coincide with r; -1 for none. At a leaf Passes is the walk's own test.
+int32_t CoincidentWalks::Far(size_t node, int32_t nlo, int32_t nhi, int32_t lo, int32_t hi, t_vect2 r,
+                             bool p_first) const {
     if (nhi < lo || nlo > hi || f_count[node] == 0 || Passes(node, r))
         return -1;
     if (nlo == nhi)
         return nlo;
     const int32_t mid = nlo + (nhi - nlo) / 2;
-    const int32_t left = FirstFar(2 * node, nlo, mid, lo, hi, r);
-    return left >= 0 ? left : FirstFar(2 * node + 1, mid + 1, nhi, lo, hi, r);
+    const auto child = [&](bool p_left) {
+        return p_left ? Far(2 * node, nlo, mid, lo, hi, r, p_first)
+                      : Far(2 * node + 1, mid + 1, nhi, lo, hi, r, p_first);
+    };
+    const int32_t near = child(p_first);
+    return near >= 0 ? near : child(!p_first);
 }
 
-int32_t CoincidentWalks::LastFar(size_t node, int32_t nlo, int32_t nhi, int32_t lo, int32_t hi,
-                                 t_vect2 r) const {
-    if (nhi < lo || nlo > hi || f_count[node] == 0 || Passes(node, r))
-        return -1;
-    if (nlo == nhi)
-        return nlo;
-    const int32_t mid = nlo + (nhi - nlo) / 2;
-    const int32_t right = LastFar(2 * node + 1, mid + 1, nhi, lo, hi, r);
-    return right >= 0 ? right : LastFar(2 * node, nlo, mid, lo, hi, r);
-}
-
-// Where walk_past_coincident stops from p, in IndiceSuivant (p_forward) or IndicePrecedent steps
-// with the ends skipped on the closed polygon: the stops are the positions 0 .. n - 2 round and
-// round, the first after p (before p) first. The first of them that does not coincide with p is
-// found in the tree; without one, the walk ends after n steps, on the first stop it made.
 // The next (previous) stop from p: the points but the last, round and round, as IndiceSuivant and
 // IndicePrecedent step with the ends skipped on the closed polygon.
 int32_t CoincidentWalks::Stop(int32_t p, bool p_forward) const {
+    const RemainingIndices& r = f_remaining;
     if (p_forward)
-        return p != f_last && f_next[size_t(p)] != f_last ? f_next[size_t(p)] : f_first;
-    return p != f_first ? f_previous[size_t(p)] : f_previous[size_t(f_last)];
+        return p != r.Last() && r.Next(p) != r.Last() ? r.Next(p) : r.First();
+    return p != r.First() ? r.Previous(p) : r.Previous(r.Last());
 }
 
 int32_t CoincidentWalks::Walk(int32_t p, bool p_forward) const {
@@ -233,10 +204,10 @@ int32_t CoincidentWalks::Walk(int32_t p, bool p_forward) const {
     }
     const int32_t top = int32_t(f_leaves) - 1;
     const auto first_far = [&](int32_t a, int32_t b) {
-        return FirstFar(1, 0, top, AtPosition(a), AtPosition(b), r);
+        return Far(1, 0, top, AtPosition(a), AtPosition(b), r, true);
     };
     const auto last_far = [&](int32_t a, int32_t b) {
-        return LastFar(1, 0, top, AtPosition(a), AtPosition(b), r);
+        return Far(1, 0, top, AtPosition(a), AtPosition(b), r, false);
     };
     const int32_t position = Position(p);
     int32_t far = -1;
@@ -278,7 +249,7 @@ float CoincidentWalks::Turn(int32_t p) {
 std::vector<t_vect2> CoincidentWalks::Remaining() const {
     std::vector<t_vect2> out;
     out.reserve(size_t(Count()));
-    for (int32_t p = f_first; p >= 0; p = f_next[size_t(p)])
+    for (int32_t p = f_remaining.First(); p >= 0; p = f_remaining.Next(p))
         out.push_back(f_points[size_t(p)]);
     return out;
 }

@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "flat_panels/records/dxf2005.h"
 #include "flat_panels/records/dxf_text.h"
+#include "foundation/remaining_indices.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -235,38 +236,6 @@ struct DxfChain {
     t_vect2 end{0.0f, 0.0f};
 };
 
-// The records not yet chained, in list order: the chains start at the first of them and, among the
-// pieces that join a chain, take the first.
-class DxfRemaining {
-public:
-    explicit DxfRemaining(size_t p_count) : f_next(p_count), f_previous(p_count) {
-        for (size_t i = 0; i < p_count; ++i) {
-            f_next[i] = i + 1 < p_count ? int32_t(i + 1) : -1;
-            f_previous[i] = int32_t(i) - 1;
-        }
-        f_first = p_count > 0 ? 0 : -1;
-    }
-    bool Empty() const { return f_first < 0; }
-    int32_t First() const { return f_first; }
-    // The record after p_record, -1 after the last.
-    int32_t Next(int32_t p_record) const { return f_next[size_t(p_record)]; }
-    void Remove(int32_t p_record) {
-        const int32_t before = f_previous[size_t(p_record)];
-        const int32_t after = f_next[size_t(p_record)];
-        if (before >= 0)
-            f_next[size_t(before)] = after;
-        else
-            f_first = after;
-        if (after >= 0)
-            f_previous[size_t(after)] = before;
-    }
-
-private:
-    std::vector<int32_t> f_next;
-    std::vector<int32_t> f_previous;
-    int32_t f_first = -1;
-};
-
 // Where the ends of the lines and arcs not yet chained lie: square cells four times the joining
 // distance wide, each listing its ends in record order. Two ends that join lie less than a quarter
 // of a cell apart, so the few cells within a quarter cell of a point hold every end that can join
@@ -483,7 +452,9 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     const auto PointsProches = [epsilon](t_vect2 a, t_vect2 b) {
         return std::hypot(a[0] - b[0], a[1] - b[1]) < epsilon;
     };
-    DxfRemaining travail(records.size());
+    // The records not yet chained, in list order: the chains start at the first of them and, among
+    // the pieces that join a chain, take the first.
+    RemainingIndices travail(records.size());
     DxfEndCells ends(records, epsilon);
     const auto take = [&](int32_t p_record) {
         travail.Remove(p_record);
@@ -561,25 +532,17 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
                 break;
             }
             const t_element_dxf& e = *records[size_t(joined)];
-            if (e.fonction == t_fonction::F_LINE) {
-                if (PointsProches(e.pt1, chain.end))
-                    typeMatch = 1;
-                else if (PointsProches(e.pt2, chain.end))
-                    typeMatch = 2;
-                else if (PointsProches(e.pt1, chain.start))
-                    typeMatch = 11;
-                else
-                    typeMatch = 12;
-            } else {
-                if (PointsProches(e.pt2, chain.end))
-                    typeMatch = 2;
-                else if (PointsProches(e.pt3, chain.end))
-                    typeMatch = 3;
-                else if (PointsProches(e.pt2, chain.start))
-                    typeMatch = 12;
-                else
-                    typeMatch = 13;
-            }
+            // A line's kinds are 1 and 2 for pt1 and pt2, an arc's 2 and 3 for pt2 and pt3.
+            const std::array<t_vect2, 2> joining = joining_ends(e);
+            const int32_t kind = e.fonction == t_fonction::F_LINE ? 1 : 2;
+            if (PointsProches(joining[0], chain.end))
+                typeMatch = kind;
+            else if (PointsProches(joining[1], chain.end))
+                typeMatch = kind + 1;
+            else if (PointsProches(joining[0], chain.start))
+                typeMatch = kind + 10;
+            else
+                typeMatch = kind + 11;
             const int32_t after = travail.Next(joined);
             take(joined);
             // Kinds above 10 join at the chain's start; the kind kept is the one of its end.
