@@ -273,8 +273,9 @@ private:
         }
     };
 
-    // The cell column (row) of coordinate v: floor(v / size), held within +-2^50, where the
-    // quotients of close ends still differ by less than one.
+    // The cell column (row) of coordinate v: floor(v / size), held within +-2^50. Up to there the
+    // rounding of the quotients is far below the quarter cell the search allows for; beyond, the
+    // ends share the outermost cells.
     double Quotient(float v) const { return double(v) / f_size; }
     static int64_t Column(double q) { return int64_t(std::clamp(std::floor(q), -kLimit, kLimit)); }
 
@@ -549,19 +550,17 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
             const bool atStart = typeMatch > 10;
             if (atStart)
                 typeMatch -= 10;
+            const t_vect2 near = joining[typeMatch == kind ? 0 : 1];
+            const t_vect2 far = joining[typeMatch == kind ? 1 : 0];
             if (atStart) {
                 front.push_back({&e, typeMatch});
-                chain.start = e.fonction == t_fonction::F_LINE ? (typeMatch == 1 ? e.pt2 : e.pt1)
-                                                               : (typeMatch == 2 ? e.pt3 : e.pt2);
-            } else if (e.fonction == t_fonction::F_LINE) {
-                const t_vect2 near = typeMatch == 1 ? e.pt1 : e.pt2;
-                const t_vect2 far = typeMatch == 1 ? e.pt2 : e.pt1;
-                BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
-                chain.end = far;
+                chain.start = far;
             } else {
-                const bool fromPt2 = typeMatch == 2;
-                BezierAddArc(e.pt1, e.pt2, e.pt3, fromPt2, true, *chain.path);
-                chain.end = fromPt2 ? e.pt3 : e.pt2;
+                if (e.fonction == t_fonction::F_LINE)
+                    BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
+                else
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch == 2, true, *chain.path);
+                chain.end = far;
             }
             bool closed = PointsProches(chain.end, chain.start);
             if (closed && e.fonction == t_fonction::F_LINE && after >= 0) {
