@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "flat_panels/records/dxf2005.h"
 #include "flat_panels/records/dxf_text.h"
+#include "foundation/remaining_indices.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -13,10 +14,13 @@
 #include "platform/text_utils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 namespace tv {
 
@@ -232,10 +236,183 @@ struct DxfChain {
     t_vect2 end{0.0f, 0.0f};
 };
 
-void insert_segment_in_front(t_vect2 p_debut, t_vect2 p_fin, t_bezier& p_path) {
-    t_bezier piece;
-    BezierAddSegment(p_debut, p_fin, piece, 0, 0, 0, 0);
-    p_path.InsereBezierAuDebut(piece, false);
+// Where the ends of the lines and arcs not yet chained lie: square cells four times the joining
+// distance wide, each listing its ends in record order. Two ends that join lie less than a quarter
+// of a cell apart, so the few cells within a quarter cell of a point hold every end that can join
+// there; looking at them in record order finds the first record that joins, which the walk through
+// the records in list order found.
+class DxfEndCells {
+public:
+    DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon);
+
+    // Takes the record's ends out of the cells.
+    void Remove(int32_t p_record);
+    // The first record (-1 for none) with an end close to p_near (PointsProches) that p_accept
+    // takes, below p_before.
+    template <class Close, class Accept>
+    int32_t First(t_vect2 p_near, int32_t p_before, Close p_close, Accept p_accept);
+
+private:
+    struct End {
+        int32_t record;
+        t_vect2 point;
+    };
+    struct Cell {
+        uint32_t begin;
+        uint32_t end;
+        uint32_t removed;
+    };
+    struct Key {
+        int64_t x;
+        int64_t y;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(uint64_t(k.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(k.y));
+        }
+    };
+
+    // The cell column (row) of coordinate v: floor(v / size), held within +-2^50. Up to there the
+    // rounding of the quotients is far below the quarter cell the search allows for; beyond, the
+    // ends share the outermost cells.
+    double Quotient(float v) const { return double(v) / f_size; }
+    static int64_t Column(double q) { return int64_t(std::clamp(std::floor(q), -kLimit, kLimit)); }
+
+    static constexpr double kLimit = 1125899906842624.0; // 2^50
+
+    double f_size = 0;
+    std::vector<End> f_ends;
+    std::vector<Cell> f_cells;
+    std::unordered_map<Key, uint32_t, KeyHash> f_index;
+    // The cells of each record's two ends, -1 for an end without one.
+    std::vector<std::array<int32_t, 2>> f_cellOf;
+    std::vector<bool> f_removed;
+};
+
+bool chains_by_ends(const t_element_dxf& e) {
+    return e.fonction == t_fonction::F_LINE || e.fonction == t_fonction::F_ARC;
+}
+
+// The two ends a record joins by: a line's two points, an arc's start and end.
+std::array<t_vect2, 2> joining_ends(const t_element_dxf& e) {
+    return e.fonction == t_fonction::F_LINE ? std::array<t_vect2, 2>{e.pt1, e.pt2}
+                                            : std::array<t_vect2, 2>{e.pt2, e.pt3};
+}
+
+bool finite_point(t_vect2 p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]);
+}
+
+DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon)
+    : f_cellOf(p_records.size(), {-1, -1}), f_removed(p_records.size(), false) {
+    // No distance is below a joining distance that is not above 0, and no distance from an end
+    // that is not a finite point is below any: those ends are left out.
+    if (!(p_epsilon > 0.0f))
+        return;
+    f_size = 4.0 * double(p_epsilon);
+    std::vector<std::pair<uint32_t, End>> placed;
+    for (size_t r = 0; r < p_records.size(); ++r) {
+        if (!chains_by_ends(*p_records[r]))
+            continue;
+        const std::array<t_vect2, 2> ends = joining_ends(*p_records[r]);
+        for (size_t k = 0; k < 2; ++k) {
+            if (!finite_point(ends[k]))
+                continue;
+            const Key key{Column(Quotient(ends[k][0])), Column(Quotient(ends[k][1]))};
+            const auto [where, added] = f_index.try_emplace(key, uint32_t(f_cells.size()));
+            if (added)
+                f_cells.push_back({0, 0, 0});
+            f_cellOf[r][k] = int32_t(where->second);
+            ++f_cells[where->second].end;
+            placed.push_back({where->second, End{int32_t(r), ends[k]}});
+        }
+    }
+    // The ends grouped by cell, each cell's in record order.
+    uint32_t offset = 0;
+    for (Cell& c : f_cells) {
+        c.begin = offset;
+        offset += c.end;
+        c.end = c.begin;
+    }
+    f_ends.resize(placed.size());
+    for (const auto& [cell, end] : placed)
+        f_ends[f_cells[cell].end++] = end;
+}
+
+void DxfEndCells::Remove(int32_t p_record) {
+    f_removed[size_t(p_record)] = true;
+    for (const int32_t c : f_cellOf[size_t(p_record)]) {
+        if (c < 0)
+            continue;
+        Cell& cell = f_cells[size_t(c)];
+        // Once half a cell's ends are gone they leave it, so that searches step over few of them.
+        if (2 * ++cell.removed > cell.end - cell.begin) {
+            const auto from = f_ends.begin() + cell.begin;
+            const auto kept = std::remove_if(from, f_ends.begin() + cell.end,
+                                             [&](const End& e) { return f_removed[size_t(e.record)]; });
+            cell.end = uint32_t(kept - f_ends.begin());
+            cell.removed = 0;
+        }
+    }
+}
+
+template <class Close, class Accept>
+int32_t DxfEndCells::First(t_vect2 p_near, int32_t p_before, Close p_close, Accept p_accept) {
+    if (f_cells.empty() || !finite_point(p_near))
+        return -1;
+    int32_t best = p_before;
+    // The quotients of two ends closer than the joining distance differ by less than a quarter,
+    // and each is rounded by at most 2^-53 of itself.
+    std::array<std::array<int64_t, 2>, 2> range{};
+    for (size_t axis = 0; axis < 2; ++axis) {
+        const double q = Quotient(p_near[axis]);
+        const double margin = 0.25 * (1.0 + 1e-6) + 4.0 * std::ldexp(std::fabs(q) + 1.0, -53);
+        range[axis] = {Column(q - margin), Column(q + margin)};
+    }
+    for (int64_t x = range[0][0]; x <= range[0][1]; ++x) {
+        for (int64_t y = range[1][0]; y <= range[1][1]; ++y) {
+            const auto where = f_index.find(Key{x, y});
+            if (where == f_index.end())
+                continue;
+            const Cell& cell = f_cells[where->second];
+            for (uint32_t k = cell.begin; k < cell.end; ++k) {
+                const End& e = f_ends[k];
+                if (e.record >= best)
+                    break;
+                if (!f_removed[size_t(e.record)] && p_close(e.point, p_near) && p_accept(e.record)) {
+                    best = e.record;
+                    break;
+                }
+            }
+        }
+    }
+    return best < p_before ? best : -1;
+}
+
+// The pieces joined in front of a chain, kept to be placed there at once when the chain ends.
+struct DxfFrontPiece {
+    const t_element_dxf* record;
+    int32_t typeMatch;
+};
+
+void place_in_front(const std::vector<DxfFrontPiece>& p_pieces, t_bezier& p_path) {
+    if (p_pieces.empty())
+        return;
+    // The last piece joined comes first; each element is a copy, as each piece placed alone was.
+    t_bezier front;
+    for (auto it = p_pieces.rbegin(); it != p_pieces.rend(); ++it) {
+        const t_element_dxf& e = *it->record;
+        if (e.fonction == t_fonction::F_LINE) {
+            const t_vect2 near = it->typeMatch == 1 ? e.pt1 : e.pt2;
+            const t_vect2 far = it->typeMatch == 1 ? e.pt2 : e.pt1;
+            BezierAddSegment(far, near, front, 0, 0, 0, 0);
+        } else {
+            // Placed so that it ends on the chain's start: forward when pt3 touches it.
+            BezierAddArc(e.pt1, e.pt2, e.pt3, it->typeMatch != 2, true, front);
+        }
+    }
+    p_path.InsereBezierAuDebut(front, false);
 }
 
 } // namespace
@@ -258,9 +435,10 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     pv_contour = std::make_unique<t_bezier>();
     pv_decoupes = std::make_unique<t_liste_bezier>();
     pv_traces = std::make_unique<t_liste_bezier>();
-    std::vector<t_element_dxf*> travail;
+    std::vector<t_element_dxf*> records;
+    records.reserve(f_elements.size());
     for (const std::unique_ptr<t_element_dxf>& e : f_elements)
-        travail.push_back(e.get());
+        records.push_back(e.get());
 
     float minX = 0.0f;
     float maxX = 0.0f;
@@ -275,21 +453,30 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     const auto PointsProches = [epsilon](t_vect2 a, t_vect2 b) {
         return std::hypot(a[0] - b[0], a[1] - b[1]) < epsilon;
     };
+    // The records not yet chained, in list order: the chains start at the first of them and, among
+    // the pieces that join a chain, take the first.
+    RemainingIndices travail(records.size());
+    DxfEndCells ends(records, epsilon);
+    const auto take = [&](int32_t p_record) {
+        travail.Remove(p_record);
+        ends.Remove(p_record);
+    };
 
-    size_t depart = 0;
+    int32_t depart = 0;
     if (p_loadingMode == kDxfOutlineFromLeftmost)
-        depart = static_cast<size_t>(std::max(IndiceElementDepart(), 0));
+        depart = std::max(IndiceElementDepart(), 0);
     // The match kind of the last search; a first arc, before any search, runs from pt3 to pt2.
     int32_t typeMatch = -1;
     bool outline = p_loadingMode != kDxfNoOutline;
     std::string outlineLayer;
+    std::vector<DxfFrontPiece> front;
 
-    while (!travail.empty()) {
+    while (!travail.Empty()) {
         const bool isOutline = outline;
         outline = false;
-        const size_t taken = isOutline ? depart : 0;
-        const t_element_dxf& first = *travail[taken];
-        travail.erase(travail.begin() + static_cast<std::ptrdiff_t>(taken));
+        const int32_t taken = isOutline ? depart : travail.First();
+        const t_element_dxf& first = *records[size_t(taken)];
+        take(taken);
         DxfChain chain;
         if (isOutline) {
             outlineLayer = first.layer;
@@ -330,70 +517,54 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
             break;
         }
 
-        while (grows && !travail.empty()) {
-            size_t found = travail.size();
-            for (size_t k = 0; k < travail.size(); ++k) {
-                const t_element_dxf& e = *travail[k];
+        // The piece that joins is the first in list order with an end close to either end of
+        // the chain; while the outline is built, the first on its layer.
+        const auto onLayer = [&](int32_t p_record) {
+            return !isOutline || records[size_t(p_record)]->layer == outlineLayer;
+        };
+        front.clear();
+        while (grows && !travail.Empty()) {
+            const int32_t atEnd = ends.First(chain.end, int32_t(records.size()), PointsProches, onLayer);
+            const int32_t found =
+                ends.First(chain.start, atEnd < 0 ? int32_t(records.size()) : atEnd, PointsProches, onLayer);
+            const int32_t joined = found >= 0 ? found : atEnd;
+            if (joined < 0) {
                 typeMatch = -1;
-                if (e.fonction == t_fonction::F_LINE) {
-                    if (PointsProches(e.pt1, chain.end))
-                        typeMatch = 1;
-                    else if (PointsProches(e.pt2, chain.end))
-                        typeMatch = 2;
-                    else if (PointsProches(e.pt1, chain.start))
-                        typeMatch = 11;
-                    else if (PointsProches(e.pt2, chain.start))
-                        typeMatch = 12;
-                } else if (e.fonction == t_fonction::F_ARC) {
-                    if (PointsProches(e.pt2, chain.end))
-                        typeMatch = 2;
-                    else if (PointsProches(e.pt3, chain.end))
-                        typeMatch = 3;
-                    else if (PointsProches(e.pt2, chain.start))
-                        typeMatch = 12;
-                    else if (PointsProches(e.pt3, chain.start))
-                        typeMatch = 13;
-                }
-                if (typeMatch >= 0 && isOutline && e.layer != outlineLayer)
-                    typeMatch = -1;
-                if (typeMatch >= 0) {
-                    found = k;
-                    break;
-                }
-            }
-            if (found == travail.size())
                 break;
-            const t_element_dxf& e = *travail[found];
-            travail.erase(travail.begin() + static_cast<std::ptrdiff_t>(found));
+            }
+            const t_element_dxf& e = *records[size_t(joined)];
+            // A line's kinds are 1 and 2 for pt1 and pt2, an arc's 2 and 3 for pt2 and pt3.
+            const std::array<t_vect2, 2> joining = joining_ends(e);
+            const int32_t kind = e.fonction == t_fonction::F_LINE ? 1 : 2;
+            if (PointsProches(joining[0], chain.end))
+                typeMatch = kind;
+            else if (PointsProches(joining[1], chain.end))
+                typeMatch = kind + 1;
+            else if (PointsProches(joining[0], chain.start))
+                typeMatch = kind + 10;
+            else
+                typeMatch = kind + 11;
+            const int32_t after = travail.Next(joined);
+            take(joined);
             // Kinds above 10 join at the chain's start; the kind kept is the one of its end.
             const bool atStart = typeMatch > 10;
             if (atStart)
                 typeMatch -= 10;
-            if (e.fonction == t_fonction::F_LINE) {
-                const t_vect2 near = typeMatch == 1 ? e.pt1 : e.pt2;
-                const t_vect2 far = typeMatch == 1 ? e.pt2 : e.pt1;
-                if (atStart) {
-                    insert_segment_in_front(far, near, *chain.path);
-                    chain.start = far;
-                } else {
-                    BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
-                    chain.end = far;
-                }
+            const t_vect2 near = joining[typeMatch == kind ? 0 : 1];
+            const t_vect2 far = joining[typeMatch == kind ? 1 : 0];
+            if (atStart) {
+                front.push_back({&e, typeMatch});
+                chain.start = far;
             } else {
-                const bool fromPt2 = typeMatch == 2;
-                const t_vect2 far = fromPt2 ? e.pt3 : e.pt2;
-                if (atStart) {
-                    // Inserted so that it ends on the chain's start: forward when pt3 touches it.
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, !fromPt2, false, *chain.path);
-                    chain.start = far;
-                } else {
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, fromPt2, true, *chain.path);
-                    chain.end = far;
-                }
+                if (e.fonction == t_fonction::F_LINE)
+                    BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
+                else
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch == 2, true, *chain.path);
+                chain.end = far;
             }
             bool closed = PointsProches(chain.end, chain.start);
-            if (closed && e.fonction == t_fonction::F_LINE && found < travail.size()) {
-                const t_element_dxf& next = *travail[found];
+            if (closed && e.fonction == t_fonction::F_LINE && after >= 0) {
+                const t_element_dxf& next = *records[size_t(after)];
                 if (next.fonction == t_fonction::F_LINE && next.idPolylineRef >= 0 &&
                     next.idPolylineRef == e.idPolylineRef && PointsProches(next.pt1, chain.end))
                     closed = false;
@@ -403,8 +574,10 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
                 break;
             }
         }
-        if (chain.path != nullptr)
+        if (chain.path != nullptr) {
+            place_in_front(front, *chain.path);
             chain.path->invalider_courbe();
+        }
     }
     if (p_loadingMode == kDxfNoOutline)
         BezierAddSegment({0.0f, 0.0f}, {0.0f, 0.0f}, *pv_contour, 0, 0, 0, 0);
