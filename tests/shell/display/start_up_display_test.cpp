@@ -179,12 +179,19 @@ TEST_F(StartUpDisplayTest, TheSplashClosesDuringASlowFirstBuildAndOnlyRepaints) 
             return;
         ++slowBuilds;
         const int before = builds;
+        // Its time runs out during the build whatever the machine's speed: a busy machine reached
+        // the build after the splash had closed, its deletion waiting for the outermost event loop.
+        if (main.GetSplash() != nullptr)
+            main.GetSplash()->GetCloseTimer().start(100);
+        const auto splashShown = [&main] {
+            return main.GetSplash() != nullptr && main.GetSplash()->isVisible();
+        };
         QDeadlineTimer deadline(20000);
-        for (int step = 0; main.GetSplash() != nullptr && !deadline.hasExpired(); ++step) {
+        for (int step = 0; splashShown() && !deadline.hasExpired(); ++step) {
             report_progress("A slow build", step % 100);
             QThread::msleep(10);
         }
-        splashClosedDuringTheBuild = main.GetSplash() == nullptr;
+        splashClosedDuringTheBuild = !splashShown();
         // A few more steps once it has gone (its deferred deletion, the repaint).
         for (int step = 0; step < 10; ++step) {
             report_progress("A slow build", 100);
@@ -194,6 +201,8 @@ TEST_F(StartUpDisplayTest, TheSplashClosesDuringASlowFirstBuildAndOnlyRepaints) 
     };
     int built = 0;
     scene.OnSceneBuilt = [&] { ++built; };
+    ASSERT_NE(main.GetSplash(), nullptr);
+    main.GetSplash()->GetCloseTimer().stop();
     start(windows);
     ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
     EXPECT_EQ(slowBuilds, 1);
