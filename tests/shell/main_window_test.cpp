@@ -3,6 +3,8 @@
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "foundation/ui/dialogs.h"
+#include "platform/notifier.h"
 #include "sample_project/sample_project.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
@@ -10,6 +12,7 @@
 #include "shell/start_up.h"
 #include "support/text_files.h"
 #include "support/ui/when_modal.h"
+#include "support/ui/window_system.h"
 #include "surface/skeleton.h"
 
 #include <QAction>
@@ -434,6 +437,32 @@ TEST_F(MainWindowTest, CloseQuestionForAModifiedProject) {
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->close());
     EXPECT_EQ(asked, 3);
+}
+
+TEST_F(MainWindowTest, AModifiedProjectClosedDuringProgressIsAskedAboutOnceTheProgressEnds) {
+    QtNotifier progress;
+    ScopedNotifier useProgress(progress);
+    auto window = make_window();
+    window->show();
+    window->SetModified(true);
+    // The progress levels open at each question.
+    std::vector<int> asked;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        asked.push_back(progress_depth());
+        CloseDialogAnswer answer;
+        answer.answer = kCloseAnswerWithoutSaving;
+        return answer;
+    };
+    {
+        const ScopedProgress work;
+        QTimer::singleShot(0, [&] { test::ask_close(*window); });
+        EXPECT_TRUE(report_progress("Building", 50));
+        EXPECT_TRUE(report_progress("Building", 100));
+        EXPECT_TRUE(window->isVisible());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, std::vector<int>{0});
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, ReplacingAModifiedProjectAsksFirst) {

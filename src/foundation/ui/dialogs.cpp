@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tv {
 
@@ -126,9 +127,6 @@ bool is_user_input(const QEvent& p_event) {
     case QEvent::Drop:
     case QEvent::InputMethod:
         return true;
-    // A window closed by the user; one the program closes itself goes on closing.
-    case QEvent::Close:
-        return p_event.spontaneous();
     default:
         return false;
     }
@@ -136,10 +134,12 @@ bool is_user_input(const QEvent& p_event) {
 
 // While a progress step lets the event loop run, only drawing and the progress dialog's own
 // controls (its cancel button) get through: no command, no drop, no key reaches another window,
-// since any of them could change or end the work in progress.
+// since any of them could change or end the work in progress. A window the user closes meanwhile
+// stays until the step is over: its close joins pv_closes, once.
 class ProgressEventGate : public QObject {
 public:
-    explicit ProgressEventGate(QWidget* p_dialog) : f_dialog(p_dialog) {
+    ProgressEventGate(QWidget* p_dialog, std::vector<QPointer<QWidget>>& pv_closes)
+        : f_dialog(p_dialog), f_closes(pv_closes) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~ProgressEventGate() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -148,10 +148,25 @@ public:
 
 protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::Close)
+            return HoldUsersClose(p_watched, *p_event);
         return is_user_input(*p_event) && !Within(p_watched);
     }
 
 private:
+    // Every close of a window, the program's own as well, reaches its QWindow as the window
+    // system's event; the widget is then told which it is, spontaneous when the user asked. Held
+    // there, the window stays open (the event ignored) and the close is kept for later.
+    bool HoldUsersClose(QObject* p_watched, QEvent& p_event) {
+        auto* window = qobject_cast<QWidget*>(p_watched);
+        if (window == nullptr || !p_event.spontaneous() || Within(window))
+            return false;
+        if (std::find(f_closes.begin(), f_closes.end(), window) == f_closes.end())
+            f_closes.emplace_back(window);
+        p_event.ignore();
+        return true;
+    }
+
     bool Within(QObject* p_object) const {
         const QWidget* dialog = f_dialog.data();
         if (dialog == nullptr)
@@ -164,6 +179,7 @@ private:
     }
 
     QPointer<QWidget> f_dialog;
+    std::vector<QPointer<QWidget>>& f_closes;
 };
 
 } // namespace
@@ -409,7 +425,7 @@ void enable_panel_and_children(QWidget* panel, bool enabled) {
     panel->setEnabled(enabled);
 }
 
-QtNotifier::QtNotifier() = default;
+QtNotifier::QtNotifier() : f_afterStep(std::make_unique<QObject>()) {}
 QtNotifier::~QtNotifier() = default;
 
 void QtNotifier::ShowMessage(const std::string& text) {
@@ -434,7 +450,9 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
     if (!f_progress) {
         // A window of its own, owned here alone: no other window's end can take it away.
         f_progress = std::make_unique<QProgressDialog>();
-        f_progress->setWindowModality(Qt::ApplicationModal);
+        // The step's gate keeps the user's input from the other windows. A modal dialog would
+        // also have the platform drop, unseen, a close asked of them while it shows.
+        f_progress->setWindowModality(Qt::NonModal);
         f_progress->setRange(0, 100);
         f_progress->setAutoReset(false);
         f_progress->setAutoClose(false);
@@ -447,7 +465,7 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         f_progress->setValue(std::clamp(percent, 0, 100));
     }
     {
-        const ProgressEventGate gate(f_progress.get());
+        const ProgressEventGate gate(f_progress.get(), f_closesAsked);
         QCoreApplication::processEvents();
     }
     // What ran meanwhile may have ended the display: the work then goes on without it.
@@ -459,9 +477,28 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
 void QtNotifier::ProgressEnd() {
     f_progress.reset();
     f_cancelled = false;
+    // From the event loop, once the work that ended the step has returned to it.
+    if (!f_closesAsked.empty())
+        QMetaObject::invokeMethod(
+            f_afterStep.get(), [this] { CloseWindowsAsked(); }, Qt::QueuedConnection);
+}
+
+void QtNotifier::CloseWindowsAsked() {
+    // A step begun since keeps them until its own end.
+    if (f_progress)
+        return;
+    for (const QPointer<QWidget>& window : std::exchange(f_closesAsked, {}))
+        if (window)
+            window->close();
 }
 
 void QtNotifier::ProcessMessages() {
+    // Inside a progress step its gate holds here as well.
+    if (f_progress) {
+        const ProgressEventGate gate(f_progress.get(), f_closesAsked);
+        QCoreApplication::processEvents();
+        return;
+    }
     QCoreApplication::processEvents();
 }
 

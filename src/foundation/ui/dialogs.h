@@ -8,6 +8,7 @@
 
 #include "platform/notifier.h"
 
+#include <QPointer>
 #include <QSize>
 
 #include <memory>
@@ -60,10 +61,11 @@ TModalResult message_dialog_custom_buttons(const std::string& message, TMsgDlgTy
 // again later.
 void enable_panel_and_children(QWidget* panel, bool enabled);
 
-// The notifier of the GUI: messages and questions as the dialogs above, progress as a modal
-// progress dialog with a Cancel button, notices as message windows that block nothing. A progress
-// step lets the event loop run with the user's input held back from every window but the progress
-// dialog: windows repaint and Cancel answers, no command starts.
+// The notifier of the GUI: messages and questions as the dialogs above, progress as a progress
+// dialog with a Cancel button, notices as message windows that block nothing. A progress step lets
+// the event loop run with the user's input held back from every window but the progress dialog:
+// windows repaint and Cancel answers, no command starts. A window the user closes meanwhile is
+// closed once the progress ends, from the event loop (its close query asked then, once).
 class QtNotifier : public Notifier {
 public:
     QtNotifier();
@@ -91,9 +93,17 @@ public:
     QProgressDialog* GetProgressDialog() const { return f_progress.get(); }
 
 private:
+    // Closes the windows whose close the user asked for during the progress, unless progress
+    // has begun again.
+    void CloseWindowsAsked();
+
     std::unique_ptr<QProgressDialog> f_progress;
     // Cancel was pressed since the display appeared.
     bool f_cancelled = false;
+    // The windows the user asked to close while progress was shown, each once.
+    std::vector<QPointer<QWidget>> f_closesAsked;
+    // The closes wait on it for the event loop: none is left to come once the notifier is gone.
+    std::unique_ptr<QObject> f_afterStep;
 };
 
 } // namespace tv

@@ -1,7 +1,8 @@
 // The program's start on a display, with every window the start-up creates (ProgramWindows, as the
 // program's entry point makes them) and the progress dialog of the program's notifier: the splash
 // closing while the first scene build reports its progress, a build asked for from inside a
-// progress step, twenty starts in a row, the section window and the measurement-rule tooltip
+// progress step, the main window closed by the window system during a progress step, twenty
+// starts in a row, the section window and the measurement-rule tooltip
 // reached from the 3D view, and the window kept at the ratio of the project's background, also when
 // a window manager undoes the window's correction at once or maximises the window.
 //
@@ -54,6 +55,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -255,6 +257,79 @@ TEST_F(StartUpDisplayTest, ABuildAskedForInsideAProgressStepFollowsTheRunningOne
     EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
     scene.OnBuildStarting = prepare;
     scene.OnSceneBuilt = nullptr;
+}
+
+// Counts the closes that reach an object past the application's event filters.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(QObject& p_watched) { p_watched.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* p_event) override {
+        if (p_event->type() == QEvent::Close)
+            ++count;
+        return false;
+    }
+};
+
+// What a window manager sends for Alt+F4 or the close button, through the X server.
+void window_manager_close(const QWidget& p_window) {
+    xcb_connection_t* connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto atom = [connection](std::string_view p_name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                connection,
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(p_name.size()), p_name.data()), nullptr),
+            &std::free);
+        return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(p_window.winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+TEST_F(StartUpDisplayTest, TheMainWindowClosedDuringAProgressStepClosesOnceTheStepEnds) {
+    ProgramWindows windows(options());
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    const std::function<void()> prepare = scene.OnBuildStarting;
+    CloseCounter asked(*main.windowHandle());
+    CloseCounter closes(main);
+    bool openDuringTheStep = false;
+    scene.OnBuildStarting = [&] {
+        if (prepare)
+            prepare();
+        // A long build: its dialog shows, and the user asks the window manager to close the
+        // main window; the build reports on until the close has come in.
+        report_progress("Meshing", 0);
+        notifier.GetProgressDialog()->show();
+        window_manager_close(main);
+        QDeadlineTimer deadline(30000);
+        for (int step = 0; asked.count == 0 && !deadline.hasExpired(); ++step) {
+            report_progress("Meshing", step % 100);
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(asked.count, 1);
+        report_progress("Meshing", 100);
+        openDuringTheStep = main.isVisible() && closes.count == 0;
+    };
+    windows.GetView().RefreshViews();
+    scene.OnBuildStarting = prepare;
+    EXPECT_TRUE(openDuringTheStep);
+    EXPECT_TRUE(run_until([&] { return !main.isVisible(); }, 10000));
+    EXPECT_EQ(closes.count, 1);
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
 }
 
 TEST_F(StartUpDisplayTest, TwentyStartsOnTheSample) {
