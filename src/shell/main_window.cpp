@@ -48,10 +48,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -893,6 +895,15 @@ void TFormTarvanoProjectViewer::MainWindowProc() {
         f_timerSizeSettled.start(kSizeSettledMs);
 }
 
+void TFormTarvanoProjectViewer::WindowExposed() {
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !handle->isExposed() || (f_placementChecked && !f_fitPending))
+        return;
+    f_placementChecked = true;
+    f_placementPending = true;
+    f_timerSizeSettled.start(kSizeSettledMs);
+}
+
 void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     // A window kept busy (a large scene drawn) may find the time up with the manager's last sizes
     // still waiting to be read: a size asked from an older one would reach the manager after its
@@ -900,21 +911,29 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (f_timerSizeSettled.isActive())
         return;
+    // A window the manager has not placed yet is left alone: its exposure starts the wait again.
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !handle->isExposed())
+        return;
     // The size the window really has. Qt tells the widget only the last of the sizes read together,
     // and only when it differs from the last one it told: when the manager takes the size asked and
     // puts its own back at once, the widget keeps the size asked in a window of the manager's.
-    const QWindow* handle = windowHandle();
-    const QSize held = handle != nullptr ? handle->geometry().size() : size();
+    const QSize held = handle->geometry().size();
     std::optional<WindowExtent> screenArea;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         const QSize area = available_size(*this);
         screenArea = WindowExtent{area.width(), area.height()};
     }
-    if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
-            {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight, screenArea)) {
+    if (f_placementPending) {
+        f_placementPending = false;
+        const QSize wanted = f_fitPending ? FittedSize(held) : held;
+        f_fitPending = false;
+        ResizeWithinScreen(wanted);
+    } else if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
+                   {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight, screenArea)) {
         const QSize asked(wanted->width, wanted->height);
         // A widget sure it has the size already would not pass it on.
-        if (size() == asked && handle != nullptr)
+        if (size() == asked)
             windowHandle()->resize(asked);
         else
             resize(asked);
@@ -930,15 +949,48 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     }
 }
 
-void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
+QSize TFormTarvanoProjectViewer::FittedSize(QSize p_size) const {
     const QSize available = available_size(*this);
     const WindowSize fitted =
-        fit_window_to_aspect_ratio(p_width, p_height, f_aspectRatio, f_borderWidth, f_borderHeight,
-                                   available.width(), available.height());
-    if (fitted.width)
-        resize(*fitted.width, p_height);
-    else if (fitted.height)
-        resize(p_width, *fitted.height);
+        fit_window_to_aspect_ratio(p_size.width(), p_size.height(), f_aspectRatio, f_borderWidth,
+                                   f_borderHeight, available.width(), available.height());
+    return {fitted.width.value_or(p_size.width()), fitted.height.value_or(p_size.height())};
+}
+
+void TFormTarvanoProjectViewer::ResizeWithinScreen(QSize p_size) {
+    const QWindow* handle = windowHandle();
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (!isVisible() || handle == nullptr || screen == nullptr) {
+        resize(p_size);
+        return;
+    }
+    const QRect inside = handle->geometry();
+    const QMargins frame = handle->frameMargins();
+    const QRect area = screen->availableGeometry();
+    const WindowRect placed = place_frame_within({inside.x(), inside.y(), p_size.width(), p_size.height()},
+                                                 {frame.left(), frame.top(), frame.right(), frame.bottom()},
+                                                 {area.x(), area.y(), area.width(), area.height()},
+                                                 f_aspectRatio, f_borderWidth, f_borderHeight);
+    const QRect wanted(placed.left, placed.top, placed.width, placed.height);
+    if (wanted == inside)
+        return;
+    setGeometry(wanted);
+    f_sizeChecksLeft = kSizeChecksAfterAsking;
+    f_timerSizeSettled.start(kSizeSettledMs);
+}
+
+void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
+    const QWindow* handle = windowHandle();
+    if (handle != nullptr && !handle->isExposed()) {
+        // Not placed by the manager yet: Qt would send the new size with the place it was given,
+        // the frame's corner, as the inside's, and the manager would put the title bar above the
+        // screen. The fit waits for the window's placement.
+        f_fitPending = true;
+        return;
+    }
+    const QSize fitted = FittedSize({p_width, p_height});
+    if (fitted != QSize(p_width, p_height))
+        ResizeWithinScreen(fitted);
 }
 
 void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {
@@ -954,6 +1006,8 @@ void TFormTarvanoProjectViewer::wheelEvent(QWheelEvent* p_event) {
 }
 
 bool TFormTarvanoProjectViewer::eventFilter(QObject* p_watched, QEvent* p_event) {
+    if (p_event->type() == QEvent::Expose && p_watched == windowHandle())
+        WindowExposed();
     // The window sees every key of its controls first, and lets them have it.
     if (p_event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(p_watched);

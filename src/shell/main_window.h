@@ -605,6 +605,13 @@ private:
     void GuardedLoad(const std::function<void()>& p_work);
     void LoadDroppedPicture(const std::string& p_fileName);
     void MeasureBorderDeltas();
+    // The size the fit gives a window of size p_size.
+    QSize FittedSize(QSize p_size) const;
+    // The window given a size the program chose, its frame kept within the screen's available area.
+    void ResizeWithinScreen(QSize p_size);
+    // The window is shown on the screen: once its sizes have settled, its placement is checked and
+    // a fit asked before is carried out.
+    void WindowExposed();
     void SetSailVisible(t_VoileSk& p_sail, bool p_visible);
     void PlaceMaterialsPanel();
     // The mapping of every sail of boat 0, written to the file; false without a project and boat.
@@ -687,6 +694,10 @@ private:
     RatioKeeper f_ratioKeeper;
     QTimer f_timerSizeSettled;
     int f_sizeChecksLeft = 0;
+    // A fit asked before the manager placed the window, and the placement not yet checked.
+    bool f_fitPending = false;
+    bool f_placementPending = false;
+    bool f_placementChecked = false;
     std::vector<SubProject> f_subProjects;
     int f_currentSubProject = -1;
     TStringList f_hintKeys;

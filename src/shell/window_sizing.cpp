@@ -74,6 +74,34 @@ bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd) {
     return miss <= std::max(0.5, p_ratio / 2) + 1e-9;
 }
 
+WindowRect place_frame_within(WindowRect p_inside, EdgeMargins p_frame, WindowRect p_area, double p_ratio,
+                              int p_wd, int p_hd) {
+    const int frameWidth = p_frame.left + p_frame.right;
+    const int frameHeight = p_frame.top + p_frame.bottom;
+    WindowRect placed = p_inside;
+    placed.width = std::max(1, std::min(p_inside.width, p_area.width - frameWidth));
+    placed.height = std::max(1, std::min(p_inside.height, p_area.height - frameHeight));
+    if ((placed.width != p_inside.width || placed.height != p_inside.height) &&
+        sizing_ratio_applies(p_ratio)) {
+        // Made smaller: the view at the ratio within what the area leaves.
+        const int viewWidth = std::max(0, placed.width - p_wd);
+        const int viewHeight = std::max(0, placed.height - p_hd);
+        if (rounded(p_ratio * viewWidth) <= viewHeight)
+            placed.height = p_hd + rounded(p_ratio * viewWidth);
+        else
+            placed.width = p_wd + std::min(viewWidth, rounded(viewHeight / p_ratio));
+    }
+    // The frame's corner within the area; the top left wins where the frame cannot fit.
+    const auto within = [](int p_frameStart, int p_areaStart, int p_areaLength, int p_frameLength) {
+        return std::max(p_areaStart, std::min(p_frameStart, p_areaStart + p_areaLength - p_frameLength));
+    };
+    placed.left = within(p_inside.left - p_frame.left, p_area.left, p_area.width, placed.width + frameWidth) +
+                  p_frame.left;
+    placed.top = within(p_inside.top - p_frame.top, p_area.top, p_area.height, placed.height + frameHeight) +
+                 p_frame.top;
+    return placed;
+}
+
 std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd, int p_hd,
                                                      std::optional<WindowExtent> p_screen) {
     if (!sizing_ratio_applies(p_ratio)) {

@@ -1,6 +1,7 @@
 // How the main window keeps the 3D view at the aspect ratio of a background picture: the dragged
-// rectangle corrected by the edge being dragged, the fit of a window size, and the correction of
-// the sizes a window manager gives. Pure; the window applies them. The ratio is the wanted view
+// rectangle corrected by the edge being dragged, the fit of a window size, the correction of the
+// sizes a window manager gives, the frame kept within the screen and the view held at the ratio
+// inside a maximised window. Pure; the window applies them. The ratio is the wanted view
 // height / view width; the deltas Wd and Hd are the window's size less the view's.
 #pragma once
 
@@ -46,6 +47,29 @@ struct WindowExtent {
 // Whether the window's size holds the view at the ratio as nearly as whole pixels can: neither
 // another height nor another width would come nearer.
 bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd);
+
+// Pixels left free at each side of a rectangle: a frame's borders, or the room around a view.
+struct EdgeMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const EdgeMargins&, const EdgeMargins&) = default;
+};
+
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+// The window's inside placed so that its frame (the manager's title bar and borders around it)
+// lies within the screen's available area: moved in, and made smaller when the frame is larger
+// than the area, the view then kept at the ratio when one applies.
+WindowRect place_frame_within(WindowRect p_inside, EdgeMargins p_frame, WindowRect p_area, double p_ratio,
+                              int p_wd, int p_hd);
 
 // Keeps the view at the ratio against a window manager that decides the window's size while the
 // user drags it. A size asked in the middle of the manager's resizing may be taken and then undone

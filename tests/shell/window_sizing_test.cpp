@@ -138,6 +138,30 @@ TEST(RatioKeeper, AMaximisedWindowIsFittedWithinTheScreen) {
     play(dragged, {{{1600, 852}}, {{1600, 1200}, WindowExtent{2296, 1200}}});
 }
 
+TEST(WindowSizing, TheFrameIsPlacedWithinTheScreensArea) {
+    // A frame of 1 pixel at the sides, a title bar of 20 and a bottom edge of 5; an area of 1600 x
+    // 1000 below a panel 30 high; borders of 16 x 60 around the view.
+    const EdgeMargins frame{1, 20, 1, 5};
+    const WindowRect area{0, 30, 1600, 1000};
+    struct Case {
+        const char* what;
+        WindowRect inside;
+        double ratio;
+        WindowRect placed;
+    };
+    for (const Case& c : {
+             Case{"within", {101, 150, 816, 460}, 0.5, {101, 150, 816, 460}},
+             Case{"the inside at the area's corner", {0, 30, 816, 460}, 0.5, {1, 50, 816, 460}},
+             Case{"above and left of the area", {-200, -40, 816, 460}, -1.0, {1, 50, 816, 460}},
+             Case{"past the bottom right", {1000, 900, 816, 460}, 0.5, {783, 565, 816, 460}},
+             // Larger than the area: as large as it allows, the view at the ratio.
+             Case{"too large, free", {50, 60, 2000, 1200}, -1.0, {1, 50, 1598, 975}},
+             Case{"too large, half as high as wide", {50, 60, 2000, 1200}, 0.5, {1, 60, 1598, 851}},
+             Case{"too high, twice as high as wide", {50, 60, 600, 1200}, 2.0, {50, 50, 474, 975}},
+         })
+        EXPECT_EQ(place_frame_within(c.inside, frame, area, c.ratio, 16, 60), c.placed) << c.what;
+}
+
 TEST(RatioKeeper, ASizeAtTheRatioWithinRoundingIsLeftAsItIs) {
     // A view of ratio 2 (twice as high as wide): no whole width comes nearer to a height of 401
     // than 201 does, though the height 201 asks is 402.

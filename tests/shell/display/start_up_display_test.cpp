@@ -3,11 +3,13 @@
 // closing while the first scene build reports its progress, a build asked for from inside a
 // progress step, twenty starts in a row, the section window and the measurement-rule tooltip
 // reached from the 3D view, and the window kept at the ratio of the project's background, also when
-// a window manager undoes the window's correction at once or maximises the window.
+// a window manager undoes the window's correction at once or maximises the window; under a manager
+// that frames the window, its frame on the screen at every start.
 //
 // With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
 // PNG pictures at the moments worth looking at.
 #include "display_start.h"
+#include "framing_window_manager.h"
 
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
@@ -40,7 +42,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -49,10 +53,12 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +159,33 @@ protected:
         };
         EXPECT_TRUE(window.SaveProject());
         return project;
+    }
+
+    // The sample saved with a background picture twice as wide as high: the view is kept half as
+    // high as wide.
+    std::string sample_with_background() {
+        const std::string project = temp.file("sample with background.xvk");
+        MainWindowOptions quiet = options();
+        quiet.parameters.clear();
+        TFormTarvanoProjectViewer window(std::move(quiet));
+        window.f_internetConnected = [] { return false; };
+        EXPECT_EQ(window.LoadProjectFile(TV_SHELL_SAMPLE, nullptr, false), kLoadSuccess);
+        t_TarvanoViewerProject& loaded = *window.GetProject();
+        loaded.f_background.width = 400;
+        loaded.f_background.height = 200;
+        loaded.f_background.pixels.assign(400 * 200 * 4, 200);
+        loaded.f_showBackground = 1;
+        window.f_saveFileChooser = [&](const std::string&, const std::string&, const std::string&) {
+            return project;
+        };
+        EXPECT_TRUE(window.SaveProject());
+        return project;
+    }
+
+    // Whether the view is p_ratio times as high as wide, to the pixel.
+    static bool view_at(ProgramWindows& p_windows, double p_ratio) {
+        const VisuSkeletonView& view = p_windows.GetView();
+        return std::abs(view.GetViewHeight() - p_ratio * view.GetViewWidth()) <= std::max(1.0, p_ratio);
     }
 
     test::TempDir temp;
@@ -476,6 +509,65 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     EXPECT_EQ(view.GetViewWidth(), 600);
     EXPECT_EQ(view.GetViewHeight(), 300);
     screen_shot("window_size");
+}
+
+// Under a manager that frames the window: a fresh start places the frame at the screen's top left
+// corner and a stored placement is moved in, or made smaller, so that the whole frame, its title
+// bar with the window's buttons too, lies within the screen's available area. A manager slower
+// than the program lets the project open and ask the window's fit before the window is placed:
+// asked then, the size went out with the frame's corner as the inside's, and the title bar went
+// above the screen.
+TEST_F(StartUpDisplayTest, TheWindowsFrameLiesOnTheScreenAtEveryStart) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    const std::string project = sample_with_background();
+    struct Start {
+        const char* what;
+        bool slowManager;
+        t_configWindow placement;
+    };
+    const t_configWindow fresh{true, -1, -1, -1, -1, 0};
+    for (const Start& s : {
+             Start{"fresh, slow manager", true, fresh},
+             Start{"fresh", false, fresh},
+             Start{"fresh, slow manager again", true, fresh},
+             Start{"stored across the bottom right", true, {true, 700, 500, 700, 1000, 0}},
+             Start{"stored across the top left", false, {true, 700, 500, -50, -30, 0}},
+             Start{"stored larger than the screen", true, {true, 2400, 1300, 0, 0, 0}},
+         }) {
+        SCOPED_TRACE(s.what);
+        tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004 = s.placement;
+        if (s.slowManager)
+            manager.Hold();
+        ProgramWindows windows(options(project));
+        TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+        main.f_internetConnected = [] { return false; };
+        windows.PostCreate();
+        main.show();
+        if (s.slowManager) {
+            // The project is open and its background's ratio taken before the manager gets to
+            // the window.
+            const bool opened = run_until([&] { return main.GetAspectRatio() > 0; }, 120000);
+            manager.Release();
+            ASSERT_TRUE(opened);
+        }
+        ASSERT_TRUE(run_until([&] { return started(windows) && view_at(windows, 0.5); }, 120000));
+        QTest::qWait(600);
+        const std::optional<test::FramingWindowManager::Rect> frame =
+            manager.Frame(static_cast<xcb_window_t>(main.winId()));
+        ASSERT_TRUE(frame);
+        const QRect area = main.screen()->availableGeometry();
+        const QRect framed(frame->x, frame->y, frame->width, frame->height);
+        EXPECT_TRUE(area.contains(framed))
+            << "frame " << frame->x << ", " << frame->y << " " << frame->width << " x " << frame->height;
+        if (s.placement.width < 0) {
+            EXPECT_EQ(framed.topLeft(), area.topLeft());
+        }
+        EXPECT_TRUE(view_at(windows, 0.5))
+            << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
+        screen_shot("frame_on_screen");
+    }
 }
 
 } // namespace
