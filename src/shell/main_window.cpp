@@ -48,6 +48,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMargins>
 #include <QMenu>
 #include <QMimeData>
@@ -841,8 +842,9 @@ void TFormTarvanoProjectViewer::FormShow() {
 void TFormTarvanoProjectViewer::MeasureBorderDeltas() {
     if (f_view == nullptr || f_view->GetViewWidth() <= 0)
         return;
-    f_borderWidth = width() - f_view->GetViewWidth();
-    f_borderHeight = height() - f_view->GetViewHeight();
+    // The margins that hold the view inside a maximised window are not the window's borders.
+    f_borderWidth = width() - f_view->GetViewWidth() - f_viewMargins.left - f_viewMargins.right;
+    f_borderHeight = height() - f_view->GetViewHeight() - f_viewMargins.top - f_viewMargins.bottom;
     f_bordersMeasured = true;
 }
 
@@ -888,7 +890,14 @@ void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     MainWindowProc();
 }
 
+void TFormTarvanoProjectViewer::changeEvent(QEvent* p_event) {
+    QMainWindow::changeEvent(p_event);
+    if (p_event->type() == QEvent::WindowStateChange)
+        LetterboxView();
+}
+
 void TFormTarvanoProjectViewer::MainWindowProc() {
+    LetterboxView();
     // A window manager sends sizes while the user drags and may undo a size asked in between:
     // the correction waits until they have settled.
     if (sizing_ratio_applies(f_aspectRatio))
@@ -915,22 +924,26 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     const QWindow* handle = windowHandle();
     if (handle == nullptr || !handle->isExposed())
         return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The manager's size is kept: the view is held at the ratio inside it, between the bars
+        // the window has at that width.
+        f_placementPending = false;
+        f_fitPending = false;
+        MeasureBorderDeltas();
+        LetterboxView();
+        return;
+    }
     // The size the window really has. Qt tells the widget only the last of the sizes read together,
     // and only when it differs from the last one it told: when the manager takes the size asked and
     // puts its own back at once, the widget keeps the size asked in a window of the manager's.
     const QSize held = handle->geometry().size();
-    std::optional<WindowExtent> screenArea;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        const QSize area = available_size(*this);
-        screenArea = WindowExtent{area.width(), area.height()};
-    }
     if (f_placementPending) {
         f_placementPending = false;
         const QSize wanted = f_fitPending ? FittedSize(held) : held;
         f_fitPending = false;
         ResizeWithinScreen(wanted);
     } else if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
-                   {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight, screenArea)) {
+                   {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight)) {
         const QSize asked(wanted->width, wanted->height);
         // A widget sure it has the size already would not pass it on.
         if (size() == asked)
@@ -980,6 +993,10 @@ void TFormTarvanoProjectViewer::ResizeWithinScreen(QSize p_size) {
 }
 
 void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        LetterboxView();
+        return;
+    }
     const QWindow* handle = windowHandle();
     if (handle != nullptr && !handle->isExposed()) {
         // Not placed by the manager yet: Qt would send the new size with the place it was given,
@@ -991,6 +1008,21 @@ void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height
     const QSize fitted = FittedSize({p_width, p_height});
     if (fitted != QSize(p_width, p_height))
         ResizeWithinScreen(fitted);
+}
+
+void TFormTarvanoProjectViewer::LetterboxView() {
+    // A manager may take a size asked of a maximised window as the end of the maximised state, and
+    // the size the window had before would be lost: the window keeps the size the manager gave it.
+    EdgeMargins margins;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        margins = letterbox_margins({width(), height()}, f_aspectRatio, f_borderWidth, f_borderHeight);
+    if (margins == f_viewMargins)
+        return;
+    f_viewMargins = margins;
+    QLayout* layout = f_contentPanel->layout();
+    layout->setContentsMargins(margins.left, margins.top, margins.right, margins.bottom);
+    // The view takes its new size now, so that the borders measured next are the window's own.
+    layout->activate();
 }
 
 void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {

@@ -102,8 +102,26 @@ WindowRect place_frame_within(WindowRect p_inside, EdgeMargins p_frame, WindowRe
     return placed;
 }
 
-std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd, int p_hd,
-                                                     std::optional<WindowExtent> p_screen) {
+EdgeMargins letterbox_margins(WindowExtent p_window, double p_ratio, int p_wd, int p_hd) {
+    EdgeMargins margins;
+    const int width = p_window.width - p_wd;
+    const int height = p_window.height - p_hd;
+    if (!sizing_ratio_applies(p_ratio) || width <= 0 || height <= 0)
+        return margins;
+    const int fullWidthHeight = rounded(p_ratio * width);
+    if (fullWidthHeight <= height) {
+        margins.top = (height - fullWidthHeight) / 2;
+        margins.bottom = height - fullWidthHeight - margins.top;
+    } else {
+        const int fullHeightWidth = std::min(width, rounded(height / p_ratio));
+        margins.left = (width - fullHeightWidth) / 2;
+        margins.right = width - fullHeightWidth - margins.left;
+    }
+    return margins;
+}
+
+std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd,
+                                                     int p_hd) {
     if (!sizing_ratio_applies(p_ratio)) {
         *this = {};
         return std::nullopt;
@@ -121,23 +139,14 @@ std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double
             return std::nullopt;
         wanted = f_asked;
     } else {
-        if (p_screen) {
-            // Maximised or full screen: both sides moved, none by the user's hand.
-            const WindowSize fitted = fit_window_to_aspect_ratio(p_size.width, p_size.height, p_ratio, p_wd,
-                                                                 p_hd, p_screen->width, p_screen->height);
-            if (!fitted.width && !fitted.height)
-                return std::nullopt;
-            wanted = {fitted.width.value_or(p_size.width), fitted.height.value_or(p_size.height)};
-        } else {
-            bool widthDragged = !f_atRatio || p_size.width != f_atRatio->width;
-            if (f_atRatio && widthDragged && p_size.height != f_atRatio->height && f_correctedFrom &&
-                p_size.width == f_correctedFrom->width)
-                widthDragged = false;
-            const SizingRect corrected =
-                correct_sizing_rect(widthDragged ? SizingEdge::Right : SizingEdge::Bottom,
-                                    {0, 0, p_size.width, p_size.height}, p_ratio, p_wd, p_hd);
-            wanted = {corrected.right, corrected.bottom};
-        }
+        bool widthDragged = !f_atRatio || p_size.width != f_atRatio->width;
+        if (f_atRatio && widthDragged && p_size.height != f_atRatio->height && f_correctedFrom &&
+            p_size.width == f_correctedFrom->width)
+            widthDragged = false;
+        const SizingRect corrected =
+            correct_sizing_rect(widthDragged ? SizingEdge::Right : SizingEdge::Bottom,
+                                {0, 0, p_size.width, p_size.height}, p_ratio, p_wd, p_hd);
+        wanted = {corrected.right, corrected.bottom};
         f_correctedFrom = p_size;
         f_asks = 0;
     }

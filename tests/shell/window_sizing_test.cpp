@@ -123,19 +123,27 @@ TEST(RatioKeeper, NoLoopWithAManagerThatKeepsItsOwnSize) {
     }
 }
 
-TEST(RatioKeeper, AMaximisedWindowIsFittedWithinTheScreen) {
-    const WindowExtent screen{1600, 1200};
-    // A picture higher than wide: the height the width asks would go far below the screen.
-    RatioKeeper tall;
-    EXPECT_EQ(tall.SizeSettled({1600, 1181}, 2.0, 16, 60, screen), (WindowExtent{576, 1181}));
-    // Full screen from a size at the ratio as wide as the screen: the width the height asks would
-    // go past its right edge.
-    RatioKeeper wide;
-    play(wide, {{{1600, 852}}});
-    EXPECT_EQ(wide.SizeSettled({1600, 1200}, 0.5, 16, 60, screen), (WindowExtent{1600, 852}));
-    // The same size left by a drag of the bottom edge is the user's: the width follows.
-    RatioKeeper dragged;
-    play(dragged, {{{1600, 852}}, {{1600, 1200}, WindowExtent{2296, 1200}}});
+TEST(WindowSizing, TheViewHeldAtTheRatioInsideAWindowOfTheManagersSize) {
+    // Borders of 16 x 60 around the view, a window of 1600 x 1000: room for a view of 1584 x 940.
+    struct Case {
+        double ratio;
+        EdgeMargins margins;
+    };
+    for (const Case& c : {
+             // Half as high as wide: the whole width, 792 high, 148 left above and below.
+             Case{0.5, {0, 74, 0, 74}},
+             // Twice as high as wide: the whole height, 470 wide, centred.
+             Case{2.0, {557, 0, 557, 0}},
+             // The room's own ratio: no margins. An odd pixel goes below, or to the right.
+             Case{940.0 / 1584.0, {}},
+             Case{0.59, {0, 2, 0, 3}},
+             Case{0.6, {8, 0, 9, 0}},
+             Case{-1.0, {}},
+             Case{std::nan(""), {}},
+         })
+        EXPECT_EQ(letterbox_margins({1600, 1000}, c.ratio, 16, 60), c.margins) << c.ratio;
+    // No room for a view at all.
+    EXPECT_EQ(letterbox_margins({10, 50}, 0.5, 16, 60), EdgeMargins{});
 }
 
 TEST(WindowSizing, TheFrameIsPlacedWithinTheScreensArea) {

@@ -3,8 +3,8 @@
 // closing while the first scene build reports its progress, a build asked for from inside a
 // progress step, twenty starts in a row, the section window and the measurement-rule tooltip
 // reached from the 3D view, and the window kept at the ratio of the project's background, also when
-// a window manager undoes the window's correction at once or maximises the window; under a manager
-// that frames the window, its frame on the screen at every start.
+// a window manager undoes the window's correction at once; under a manager that frames the window,
+// its frame on the screen at every start and the view at the ratio inside the maximised window.
 //
 // With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
 // PNG pictures at the moments worth looking at.
@@ -470,25 +470,6 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     }
     screen_shot("ratio_after_drags");
 
-    // Maximised by a manager, with a picture twice as high as wide: the window is fitted within
-    // the screen, its height kept and its width following, not made higher than the screen.
-    main.OnViewAspectRatio(0.5f);
-    const auto twice_as_high = [&] {
-        return std::abs(view.GetViewHeight() - 2.0 * view.GetViewWidth()) <= 1.0;
-    };
-    ASSERT_TRUE(run_until(twice_as_high, 5000)) << view.GetViewWidth() << " x " << view.GetViewHeight();
-    {
-        ServerWindow server(main);
-        const QSize screen = main.screen()->availableGeometry().size();
-        main.setWindowState(Qt::WindowMaximized);
-        server.Configure(screen);
-        ASSERT_TRUE(run_until([&] { return server.Size() != screen && twice_as_high(); }, 5000))
-            << "window " << server.Size().width() << " x " << server.Size().height();
-        EXPECT_EQ(main.height(), screen.height());
-        EXPECT_LE(main.width(), screen.width());
-        main.setWindowState(Qt::WindowNoState);
-    }
-
     // The view's own "4/3" command shapes the window around it too.
     windows.GetVisuSkeleton().FindItem("4/3")->trigger();
     EXPECT_FLOAT_EQ(main.GetAspectRatio(), 0.75f);
@@ -568,6 +549,71 @@ TEST_F(StartUpDisplayTest, TheWindowsFrameLiesOnTheScreenAtEveryStart) {
             << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
         screen_shot("frame_on_screen");
     }
+}
+
+// Maximised under a manager that takes a size asked by a maximised window as the end of that
+// state: the window keeps the size the manager gave it and holds the view at the ratio in its
+// middle; restored, it has the size it had before, at the ratio.
+TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSizeComesBack) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    ProgramWindows windows(options(sample_with_background()));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    main.f_internetConnected = [] { return false; };
+    windows.PostCreate();
+    main.show();
+    ASSERT_TRUE(run_until([&] { return started(windows) && view_at(windows, 0.5); }, 120000));
+    QTest::qWait(600);
+    const auto window = static_cast<xcb_window_t>(main.winId());
+    const QSize before = main.size();
+    const int viewWidthBefore = windows.GetView().GetViewWidth();
+    const QWidget* host = windows.GetVisuSkeleton().parentWidget();
+    // The view in the middle of the room the window leaves it.
+    const auto centred = [&] {
+        const QWidget* room = host->parentWidget();
+        const int right = room->width() - host->x() - host->width();
+        const int bottom = room->height() - host->y() - host->height();
+        return std::abs(host->x() - right) <= 1 && std::abs(host->y() - bottom) <= 1;
+    };
+
+    const QSize screen = main.screen()->geometry().size();
+    const QSize maximised(
+        screen.width() - test::FramingWindowManager::kLeft - test::FramingWindowManager::kRight,
+        screen.height() - test::FramingWindowManager::kTop - test::FramingWindowManager::kBottom);
+    manager.AskMaximised(window, true);
+    ASSERT_TRUE(run_until([&] { return main.size() == maximised && view_at(windows, 0.5); }, 5000))
+        << main.width() << " x " << main.height();
+    // Settled: still maximised, at the manager's size.
+    QTest::qWait(800);
+    EXPECT_TRUE(manager.Maximised(window));
+    EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(main.size(), maximised);
+    EXPECT_TRUE(view_at(windows, 0.5))
+        << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
+    EXPECT_TRUE(centred());
+    screen_shot("maximised_wide_picture");
+
+    // A picture higher than wide shown meanwhile: the window still keeps the manager's size.
+    main.OnViewAspectRatio(0.5f);
+    ASSERT_TRUE(run_until([&] { return view_at(windows, 2.0); }, 5000))
+        << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
+    QTest::qWait(800);
+    EXPECT_TRUE(manager.Maximised(window));
+    EXPECT_EQ(main.size(), maximised);
+    EXPECT_TRUE(centred());
+    screen_shot("maximised_tall_picture");
+    main.OnViewAspectRatio(2.0f);
+
+    // Restored: the size before, the view at the ratio and the whole room the window leaves it.
+    manager.AskMaximised(window, false);
+    ASSERT_TRUE(run_until([&] { return main.size() == before && view_at(windows, 0.5); }, 5000))
+        << main.width() << " x " << main.height();
+    QTest::qWait(800);
+    EXPECT_FALSE(manager.Maximised(window));
+    EXPECT_EQ(main.size(), before);
+    EXPECT_EQ(windows.GetView().GetViewWidth(), viewWidthBefore);
+    screen_shot("restored");
 }
 
 } // namespace
