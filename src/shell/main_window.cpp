@@ -980,10 +980,10 @@ void TFormTarvanoProjectViewer::ResizeWithinScreen(QSize p_size) {
     const QRect inside = handle->geometry();
     const QMargins frame = handle->frameMargins();
     const QRect area = screen->availableGeometry();
-    const WindowRect placed = place_frame_within({inside.x(), inside.y(), p_size.width(), p_size.height()},
-                                                 {frame.left(), frame.top(), frame.right(), frame.bottom()},
-                                                 {area.x(), area.y(), area.width(), area.height()},
-                                                 f_aspectRatio, f_borderWidth, f_borderHeight);
+    const WindowBounds placed = place_frame_within({inside.x(), inside.y(), p_size.width(), p_size.height()},
+                                                   {frame.left(), frame.top(), frame.right(), frame.bottom()},
+                                                   {area.x(), area.y(), area.width(), area.height()},
+                                                   f_aspectRatio, f_borderWidth, f_borderHeight);
     const QRect wanted(placed.left, placed.top, placed.width, placed.height);
     if (wanted == inside)
         return;

@@ -74,11 +74,11 @@ bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd) {
     return miss <= std::max(0.5, p_ratio / 2) + 1e-9;
 }
 
-WindowRect place_frame_within(WindowRect p_inside, EdgeMargins p_frame, WindowRect p_area, double p_ratio,
-                              int p_wd, int p_hd) {
+WindowBounds place_frame_within(WindowBounds p_inside, EdgeMargins p_frame, WindowBounds p_area,
+                                double p_ratio, int p_wd, int p_hd) {
     const int frameWidth = p_frame.left + p_frame.right;
     const int frameHeight = p_frame.top + p_frame.bottom;
-    WindowRect placed = p_inside;
+    WindowBounds placed = p_inside;
     placed.width = std::max(1, std::min(p_inside.width, p_area.width - frameWidth));
     placed.height = std::max(1, std::min(p_inside.height, p_area.height - frameHeight));
     if ((placed.width != p_inside.width || placed.height != p_inside.height) &&

@@ -5,6 +5,8 @@
 // height / view width; the deltas Wd and Hd are the window's size less the view's.
 #pragma once
 
+#include "view/window_placement.h"
+
 #include <optional>
 
 namespace tv {
@@ -57,19 +59,11 @@ struct EdgeMargins {
     friend bool operator==(const EdgeMargins&, const EdgeMargins&) = default;
 };
 
-struct WindowRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const WindowRect&, const WindowRect&) = default;
-};
-
 // The window's inside placed so that its frame (the manager's title bar and borders around it)
 // lies within the screen's available area: moved in, and made smaller when the frame is larger
 // than the area, the view then kept at the ratio when one applies.
-WindowRect place_frame_within(WindowRect p_inside, EdgeMargins p_frame, WindowRect p_area, double p_ratio,
-                              int p_wd, int p_hd);
+WindowBounds place_frame_within(WindowBounds p_inside, EdgeMargins p_frame, WindowBounds p_area,
+                                double p_ratio, int p_wd, int p_hd);
 
 // The margins around the view that keep it at the ratio inside a window whose size the manager
 // decided (maximised, full screen), which a size asked by the window would end under some

@@ -150,12 +150,12 @@ TEST(WindowSizing, TheFrameIsPlacedWithinTheScreensArea) {
     // A frame of 1 pixel at the sides, a title bar of 20 and a bottom edge of 5; an area of 1600 x
     // 1000 below a panel 30 high; borders of 16 x 60 around the view.
     const EdgeMargins frame{1, 20, 1, 5};
-    const WindowRect area{0, 30, 1600, 1000};
+    const WindowBounds area{0, 30, 1600, 1000};
     struct Case {
         const char* what;
-        WindowRect inside;
+        WindowBounds inside;
         double ratio;
-        WindowRect placed;
+        WindowBounds placed;
     };
     for (const Case& c : {
              Case{"within", {101, 150, 816, 460}, 0.5, {101, 150, 816, 460}},

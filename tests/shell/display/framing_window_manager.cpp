@@ -34,8 +34,8 @@ FramingWindowManager::~FramingWindowManager() {
         f_thread.join();
     // The windows still managed go back to the root, where their insides are.
     for (const auto& [window, managed] : f_managed) {
-        xcb_reparent_window(f_connection, window, f_root, static_cast<int16_t>(managed.inside.x),
-                            static_cast<int16_t>(managed.inside.y));
+        xcb_reparent_window(f_connection, window, f_root, static_cast<int16_t>(managed.inside.left),
+                            static_cast<int16_t>(managed.inside.top));
         xcb_destroy_window(f_connection, managed.frame);
     }
     xcb_flush(f_connection);
@@ -97,14 +97,14 @@ void FramingWindowManager::AskMaximised(xcb_window_t p_window, bool p_maximised)
     xcb_flush(f_connection);
 }
 
-std::optional<FramingWindowManager::Rect> FramingWindowManager::Frame(xcb_window_t p_window) {
+std::optional<WindowBounds> FramingWindowManager::Frame(xcb_window_t p_window) {
     const std::lock_guard lock(f_mutex);
     const auto found = f_managed.find(p_window);
     if (found == f_managed.end())
         return std::nullopt;
-    const Rect& inside = found->second.inside;
-    return Rect{inside.x - kLeft, inside.y - kTop, inside.width + kLeft + kRight,
-                inside.height + kTop + kBottom};
+    const WindowBounds& inside = found->second.inside;
+    return WindowBounds{inside.left - kLeft, inside.top - kTop, inside.width + kLeft + kRight,
+                        inside.height + kTop + kBottom};
 }
 
 bool FramingWindowManager::Maximised(xcb_window_t p_window) {
@@ -227,15 +227,15 @@ void FramingWindowManager::Manage(xcb_window_t p_window, uint32_t p_gravity) {
     managed.inside = {geometry->x, geometry->y, geometry->width, geometry->height};
     if (p_gravity != kStatic) {
         // The place the window was given is its frame's corner.
-        managed.inside.x += kLeft;
-        managed.inside.y += kTop;
+        managed.inside.left += kLeft;
+        managed.inside.top += kTop;
     }
     managed.frame = xcb_generate_id(f_connection);
     const uint32_t values[] = {kFramePixel,
                                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
     xcb_create_window(
         f_connection, XCB_COPY_FROM_PARENT, managed.frame, f_root,
-        static_cast<int16_t>(managed.inside.x - kLeft), static_cast<int16_t>(managed.inside.y - kTop),
+        static_cast<int16_t>(managed.inside.left - kLeft), static_cast<int16_t>(managed.inside.top - kTop),
         static_cast<uint16_t>(managed.inside.width + kLeft + kRight),
         static_cast<uint16_t>(managed.inside.height + kTop + kBottom), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
         XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -279,7 +279,7 @@ void FramingWindowManager::Configure(const xcb_configure_request_event_t& p_requ
         return;
     }
     Managed& managed = found->second;
-    Rect inside = managed.inside;
+    WindowBounds inside = managed.inside;
     if (p_request.value_mask & XCB_CONFIG_WINDOW_WIDTH)
         inside.width = p_request.width;
     if (p_request.value_mask & XCB_CONFIG_WINDOW_HEIGHT)
@@ -288,10 +288,10 @@ void FramingWindowManager::Configure(const xcb_configure_request_event_t& p_requ
     const int dx = p_gravity == kStatic ? 0 : kLeft;
     const int dy = p_gravity == kStatic ? 0 : kTop;
     if (p_request.value_mask & XCB_CONFIG_WINDOW_X)
-        inside.x = p_request.x + dx;
+        inside.left = p_request.x + dx;
     if (p_request.value_mask & XCB_CONFIG_WINDOW_Y)
-        inside.y = p_request.y + dy;
-    const bool changed = inside.x != managed.inside.x || inside.y != managed.inside.y ||
+        inside.top = p_request.y + dy;
+    const bool changed = inside.left != managed.inside.left || inside.top != managed.inside.top ||
                          inside.width != managed.inside.width || inside.height != managed.inside.height;
     managed.inside = inside;
     Apply(p_request.window, managed);
@@ -317,8 +317,9 @@ void FramingWindowManager::SetMaximised(xcb_window_t p_window, Managed& p_manage
 }
 
 void FramingWindowManager::Apply(xcb_window_t p_window, const Managed& p_managed) {
-    const Rect& inside = p_managed.inside;
-    const uint32_t frame[] = {static_cast<uint32_t>(inside.x - kLeft), static_cast<uint32_t>(inside.y - kTop),
+    const WindowBounds& inside = p_managed.inside;
+    const uint32_t frame[] = {static_cast<uint32_t>(inside.left - kLeft),
+                              static_cast<uint32_t>(inside.top - kTop),
                               static_cast<uint32_t>(inside.width + kLeft + kRight),
                               static_cast<uint32_t>(inside.height + kTop + kBottom)};
     xcb_configure_window(f_connection, p_managed.frame,
@@ -338,8 +339,8 @@ void FramingWindowManager::Apply(xcb_window_t p_window, const Managed& p_managed
     notice.event = p_window;
     notice.window = p_window;
     notice.above_sibling = XCB_NONE;
-    notice.x = static_cast<int16_t>(inside.x);
-    notice.y = static_cast<int16_t>(inside.y);
+    notice.x = static_cast<int16_t>(inside.left);
+    notice.y = static_cast<int16_t>(inside.top);
     notice.width = static_cast<uint16_t>(inside.width);
     notice.height = static_cast<uint16_t>(inside.height);
     xcb_send_event(f_connection, 0, p_window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,

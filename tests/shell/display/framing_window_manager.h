@@ -8,6 +8,8 @@
 // a manager slower than the program, as on a busy machine.
 #pragma once
 
+#include "view/window_placement.h"
+
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -28,13 +30,6 @@ public:
     static constexpr int kRight = 1;
     static constexpr int kBottom = 5;
 
-    struct Rect {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-    };
-
     FramingWindowManager() = default;
     FramingWindowManager(const FramingWindowManager&) = delete;
     FramingWindowManager& operator=(const FramingWindowManager&) = delete;
@@ -53,16 +48,16 @@ public:
     void AskMaximised(xcb_window_t p_window, bool p_maximised);
 
     // The frame of a managed top-level window, on the screen; nothing when it has none.
-    std::optional<Rect> Frame(xcb_window_t p_window);
+    std::optional<WindowBounds> Frame(xcb_window_t p_window);
     // Whether the window's state, as the manager keeps it, is maximised.
     bool Maximised(xcb_window_t p_window);
 
 private:
     struct Managed {
         xcb_window_t frame = 0;
-        Rect inside;
+        WindowBounds inside;
         bool maximised = false;
-        Rect restored;
+        WindowBounds restored;
     };
     // A request read while holding, with the window's gravity as it was when it came.
     struct Request {

@@ -535,13 +535,12 @@ TEST_F(StartUpDisplayTest, TheWindowsFrameLiesOnTheScreenAtEveryStart) {
         }
         ASSERT_TRUE(run_until([&] { return started(windows) && view_at(windows, 0.5); }, 120000));
         QTest::qWait(600);
-        const std::optional<test::FramingWindowManager::Rect> frame =
-            manager.Frame(static_cast<xcb_window_t>(main.winId()));
+        const std::optional<WindowBounds> frame = manager.Frame(static_cast<xcb_window_t>(main.winId()));
         ASSERT_TRUE(frame);
         const QRect area = main.screen()->availableGeometry();
-        const QRect framed(frame->x, frame->y, frame->width, frame->height);
+        const QRect framed(frame->left, frame->top, frame->width, frame->height);
         EXPECT_TRUE(area.contains(framed))
-            << "frame " << frame->x << ", " << frame->y << " " << frame->width << " x " << frame->height;
+            << "frame " << frame->left << ", " << frame->top << " " << frame->width << " x " << frame->height;
         if (s.placement.width < 0) {
             EXPECT_EQ(framed.topLeft(), area.topLeft());
         }
