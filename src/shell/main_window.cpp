@@ -909,8 +909,25 @@ void TFormTarvanoProjectViewer::WindowExposed() {
     if (handle == nullptr || !handle->isExposed() || (f_placementChecked && !f_fitPending))
         return;
     f_placementChecked = true;
-    f_placementPending = true;
-    f_timerSizeSettled.start(kSizeSettledMs);
+    // Once the exposure has been handled: the manager's placement, which comes before it, has
+    // been read by then.
+    QMetaObject::invokeMethod(
+        this, [this] { PlaceExposedWindow(); }, Qt::QueuedConnection);
+}
+
+void TFormTarvanoProjectViewer::PlaceExposedWindow() {
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !handle->isExposed())
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The manager's size stays; the view is held at the ratio inside it.
+        f_fitPending = false;
+        return;
+    }
+    const QSize held = handle->geometry().size();
+    const QSize wanted = f_fitPending ? FittedSize(held) : held;
+    f_fitPending = false;
+    ResizeWithinScreen(wanted);
 }
 
 void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
@@ -920,14 +937,13 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (f_timerSizeSettled.isActive())
         return;
-    // A window the manager has not placed yet is left alone: its exposure starts the wait again.
+    // A window the manager has not placed yet is left alone: its placement comes with its exposure.
     const QWindow* handle = windowHandle();
     if (handle == nullptr || !handle->isExposed())
         return;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         // The manager's size is kept: the view is held at the ratio inside it, between the bars
         // the window has at that width.
-        f_placementPending = false;
         f_fitPending = false;
         MeasureBorderDeltas();
         LetterboxView();
@@ -937,13 +953,8 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     // and only when it differs from the last one it told: when the manager takes the size asked and
     // puts its own back at once, the widget keeps the size asked in a window of the manager's.
     const QSize held = handle->geometry().size();
-    if (f_placementPending) {
-        f_placementPending = false;
-        const QSize wanted = f_fitPending ? FittedSize(held) : held;
-        f_fitPending = false;
-        ResizeWithinScreen(wanted);
-    } else if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
-                   {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight)) {
+    if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
+            {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight)) {
         const QSize asked(wanted->width, wanted->height);
         // A widget sure it has the size already would not pass it on.
         if (size() == asked)

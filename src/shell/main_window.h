@@ -611,9 +611,10 @@ private:
     QSize FittedSize(QSize p_size) const;
     // The window given a size the program chose, its frame kept within the screen's available area.
     void ResizeWithinScreen(QSize p_size);
-    // The window is shown on the screen: once its sizes have settled, its placement is checked and
-    // a fit asked before is carried out.
+    // The window is shown on the screen, placed by the manager: its placement is checked and a fit
+    // asked before is carried out.
     void WindowExposed();
+    void PlaceExposedWindow();
     // The view kept at the ratio inside a window whose size the manager decided, by margins around it.
     void LetterboxView();
     void SetSailVisible(t_VoileSk& p_sail, bool p_visible);
@@ -700,9 +701,8 @@ private:
     int f_sizeChecksLeft = 0;
     // The margins that hold the view at the ratio inside a maximised or full-screen window.
     EdgeMargins f_viewMargins;
-    // A fit asked before the manager placed the window, and the placement not yet checked.
+    // A fit asked before the manager placed the window, and whether its first placement was checked.
     bool f_fitPending = false;
-    bool f_placementPending = false;
     bool f_placementChecked = false;
     std::vector<SubProject> f_subProjects;
     int f_currentSubProject = -1;
