@@ -22,6 +22,8 @@ struct ExchangeContext::State {
     std::mutex mutex;
     ExchangeProgress progress;
     bool changed = false;
+    // What the work raised; read by the user-interface thread only once the worker has been joined.
+    std::exception_ptr error;
 };
 
 bool ExchangeContext::Cancelled() const {
@@ -100,14 +102,15 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     std::function<void(const ExchangeProgress&)>* onProgress = nullptr;
     std::function<void(NetworkExchange::DialogStep)>* onDialogStep = nullptr;
 
+    // The current run's: each run keeps its own, so that a run given up still tells its own end.
     std::shared_ptr<ExchangeContext::State> state;
     std::thread worker;
-    std::exception_ptr error;
     // Which run the worker's end belongs to: an end that comes after its run was given up is
     // dropped.
     std::uint64_t generation = 0;
     bool running = false;
     bool modal = false;
+    // Where Run waits for the current run's end.
     QEventLoop* loop = nullptr;
     std::function<void(std::exception_ptr)> done;
     // The dialog is a child of its window, which may take it along when it goes.
@@ -167,7 +170,6 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         Stop();
         state = std::make_shared<ExchangeContext::State>();
         state->progress.text = text;
-        error = nullptr;
         running = true;
         modal = p_modal;
         waitedMs = 0;
@@ -183,15 +185,12 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         }
         if (modal)
             QCoreApplication::instance()->installEventFilter(this);
-        worker = std::thread([this, run, p_work, context = ExchangeContext(state)] {
-            std::exception_ptr raised;
+        worker = std::thread([this, run, p_work, runState = state, context = ExchangeContext(state)] {
             try {
                 p_work(context);
             } catch (...) {
-                raised = std::current_exception();
+                runState->error = std::current_exception();
             }
-            // Read by the user-interface thread only once the worker has been joined.
-            error = raised;
             QMetaObject::invokeMethod(
                 this, [this, run] { Finished(run); }, Qt::QueuedConnection);
         });
@@ -213,6 +212,10 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         // The callback may drop the exchange that owns this.
         const std::shared_ptr<Impl> keep = shared_from_this();
         End();
+        // The last progress may run events, in which the exchange began other work: this run was
+        // given up then, and what is here now is the other work's.
+        if (p_run != generation)
+            return;
         if (loop != nullptr) {
             loop->quit();
             return;
@@ -220,15 +223,16 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         if (done) {
             std::function<void(std::exception_ptr)> callback = std::move(done);
             done = nullptr;
-            callback(Outcome());
+            callback(Outcome(*state));
         }
     }
 
-    // What the run gives its caller: the cancel, the work's error or nothing.
-    std::exception_ptr Outcome() const {
-        if (state && state->cancelled)
+    // What a run gives its caller once its worker has been joined: the cancel, the work's error or
+    // nothing.
+    static std::exception_ptr Outcome(const ExchangeContext::State& p_run) {
+        if (p_run.cancelled)
             return std::make_exception_ptr(EExchangeCancelled());
-        return error;
+        return p_run.error;
     }
 
     void End() {
@@ -237,13 +241,19 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         running = false;
         ReleaseInput();
         tickTimer.stop();
+        const std::uint64_t run = generation;
         Tick();
-        HideDialog();
+        // Other work begun in the events of the last progress keeps its dialog.
+        if (run == generation)
+            HideDialog();
     }
 
-    // Cancels a running worker and waits for it; nothing is told.
+    // Cancels a running worker and waits for it. A callback is not told; a Run that waits for the
+    // run returns, as cancelled, once the events it runs in have returned: the run's queued end
+    // will be dropped.
     void Stop() {
-        if (state)
+        // A run that has ended keeps its outcome.
+        if (running && state)
             state->cancelled = true;
         if (worker.joinable())
             worker.join();
@@ -251,6 +261,10 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         ReleaseInput();
         done = nullptr;
         tickTimer.stop();
+        if (loop != nullptr) {
+            loop->quit();
+            loop = nullptr;
+        }
         HideDialog();
     }
 
@@ -342,6 +356,8 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             state->changed = false;
             progress = state->progress;
         }
+        // The updates' events may begin other work, which this progress is not about.
+        const std::uint64_t run = generation;
         if (!state->cancelled) {
             UpdateDialog(NetworkExchange::DialogStep::Value, [&progress](QProgressDialog& p_dialog) {
                 if (progress.total > 0) {
@@ -352,12 +368,12 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
                     p_dialog.setRange(0, 0);
                 }
             });
-            if (!progress.text.empty())
+            if (!progress.text.empty() && run == generation)
                 UpdateDialog(NetworkExchange::DialogStep::Label, [&progress](QProgressDialog& p_dialog) {
                     p_dialog.setLabelText(QString::fromStdString(progress.text));
                 });
         }
-        if (onProgress != nullptr && *onProgress)
+        if (run == generation && onProgress != nullptr && *onProgress)
             (*onProgress)(progress);
     }
 };
@@ -397,17 +413,20 @@ void NetworkExchange::RunWork(const std::function<void(const ExchangeContext&)>&
     // Held for the whole wait: the exchange's owner may drop it while events run.
     const std::shared_ptr<Impl> impl = f_impl;
     impl->Begin(p_work, true);
+    // The events of the wait may stop this run and begin another one on the same exchange.
+    const std::uint64_t run = impl->generation;
+    const std::shared_ptr<ExchangeContext::State> state = impl->state;
     QEventLoop loop;
     impl->loop = &loop;
-    if (impl->running)
-        loop.exec();
-    impl->loop = nullptr;
+    loop.exec();
+    if (impl->loop == &loop)
+        impl->loop = nullptr;
     // The loop also ends when the program quits: the work is cancelled then.
-    if (impl->running) {
+    if (impl->generation == run && impl->running) {
         impl->Cancel();
         impl->End();
     }
-    if (const std::exception_ptr outcome = impl->Outcome())
+    if (const std::exception_ptr outcome = Impl::Outcome(*state))
         std::rethrow_exception(outcome);
 }
 

@@ -84,8 +84,9 @@ public:
 
     // Runs the work and waits for its end with the events processed, the dialog modal to the
     // owner's window. Answers what the work answers; raises what it raised, or EExchangeCancelled
-    // when it was cancelled (the program ending while it waits cancels it too). The owner must
-    // outlive the call: the modal dialog keeps the user from closing it meanwhile.
+    // when it was cancelled (the program ending while it waits, the exchange going or beginning
+    // other work meanwhile cancel it too). The owner must outlive the call: the modal dialog keeps
+    // the user from closing it meanwhile.
     template <typename Work> auto Run(Work&& p_work) -> std::invoke_result_t<Work&, const ExchangeContext&> {
         using Result = std::invoke_result_t<Work&, const ExchangeContext&>;
         if constexpr (std::is_void_v<Result>) {

@@ -17,10 +17,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -36,6 +38,25 @@ std::string silent_request(const LocalHttpServer& p_server, const ExchangeContex
     options.cancelled = p_context.GetCancelCheck();
     return http_get(p_server.Url(), options).body;
 }
+
+// Runs the action once on the exchange's dialog as soon as it shows, however long that takes on a
+// slow machine.
+class WhenTheDialogShows {
+public:
+    WhenTheDialogShows(const NetworkExchange& p_exchange, std::function<void(QProgressDialog&)> p_action) {
+        QObject::connect(&f_poll, &QTimer::timeout, [this, &p_exchange, action = std::move(p_action)] {
+            QProgressDialog* dialog = p_exchange.GetDialog();
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            f_poll.stop();
+            action(*dialog);
+        });
+        f_poll.start(10);
+    }
+
+private:
+    QTimer f_poll;
+};
 
 class NetworkExchangeTest : public ::testing::Test {
 protected:
@@ -82,23 +103,23 @@ TEST_F(NetworkExchangeTest, TheDialogsCancelEndsAWaitThatGetsNoAnswer) {
     int others = 0;
     QObject::connect(other, &QPushButton::clicked, [&others] { ++others; });
     QTimer::singleShot(50, [other] { QTest::mouseClick(other, Qt::LeftButton); });
-    QProgressDialog* shown = nullptr;
-    QTimer::singleShot(400, [&] {
-        shown = exchange.GetDialog();
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->labelText().toStdString(), "Waiting for the server...");
-        EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
-        QPushButton* cancel = shown->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        cancel->click();
+    bool shown = false;
+    const WhenTheDialogShows cancel(exchange, [&](QProgressDialog& p_dialog) {
+        shown = true;
+        EXPECT_EQ(p_dialog.labelText().toStdString(), "Waiting for the server...");
+        EXPECT_EQ(p_dialog.windowModality(), Qt::WindowModal);
+        QPushButton* button = p_dialog.findChild<QPushButton*>();
+        EXPECT_NE(button, nullptr);
+        if (button != nullptr)
+            button->click();
+        else
+            exchange.Cancel();
     });
-    const auto started = std::chrono::steady_clock::now();
+    // Ended by the cancel: the request's time-out would be an error of the exchange.
     EXPECT_THROW(
         exchange.Run([&](const ExchangeContext& p_context) { return silent_request(silent, p_context); }),
         EExchangeCancelled);
-    // Ended by the cancel, long before the request's time-out.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_NE(shown, nullptr);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(exchange.GetDialog(), nullptr);
     EXPECT_FALSE(exchange.IsRunning());
     EXPECT_EQ(others, 0);
@@ -149,6 +170,119 @@ TEST_F(NetworkExchangeTest, StartedWorkEndsOnTheWindowsThreadOrIsCancelledWithIt
         QApplication::processEvents();
         EXPECT_FALSE(told);
     }
+}
+
+// How the exchange is stopped while a Run waits for its work.
+enum class RunStop { ExchangeGoes, ExchangeGoesInADialogUpdate, OtherWorkStarts };
+
+// An exchange that goes, or begins other work, stops the work a Run waits for: the Run returns, as
+// cancelled, and the other work ends and is told as any.
+TEST_F(NetworkExchangeTest, ARunWhoseExchangeStopsReturnsAsCancelled) {
+    const std::pair<const char*, RunStop> cases[] = {
+        {"the exchange goes", RunStop::ExchangeGoes},
+        {"the exchange goes inside an update of its dialog", RunStop::ExchangeGoesInADialogUpdate},
+        {"the exchange starts other work", RunStop::OtherWorkStarts},
+    };
+    for (const auto& [name, how] : cases) {
+        SCOPED_TRACE(name);
+        auto exchange = std::make_unique<NetworkExchange>(&window);
+        exchange->SetDialogDelay(0);
+        bool otherTold = false;
+        std::exception_ptr otherOutcome;
+        const auto stop = [&, how = how] {
+            if (how == RunStop::OtherWorkStarts)
+                exchange->Start([](const ExchangeContext&) {},
+                                [&](std::exception_ptr p_outcome) {
+                                    otherTold = true;
+                                    otherOutcome = p_outcome;
+                                });
+            else
+                exchange.reset();
+        };
+        if (how == RunStop::ExchangeGoesInADialogUpdate)
+            exchange->f_onDialogStep = [&stop](NetworkExchange::DialogStep) { stop(); };
+        else
+            QTimer::singleShot(0, stop);
+        NetworkExchange& waited = *exchange;
+        EXPECT_THROW(waited.Run([&](const ExchangeContext& p_context) {
+            // Progress, so that the dialog updates.
+            p_context.Report(0, 0, "Asking...");
+            silent_request(silent, p_context);
+        }),
+                     EExchangeCancelled);
+        if (how == RunStop::OtherWorkStarts) {
+            ASSERT_TRUE(wait_for([&] { return otherTold; }));
+            EXPECT_FALSE(otherOutcome);
+            EXPECT_FALSE(exchange->IsRunning());
+        } else {
+            EXPECT_EQ(exchange, nullptr);
+        }
+    }
+}
+
+// Sets its flag when the thread that made it ends, after its work has told its end.
+struct ThreadGone {
+    std::atomic<bool>* flag = nullptr;
+    ~ThreadGone() {
+        if (flag != nullptr)
+            *flag = true;
+    }
+};
+
+// Work begun inside the last progress update of work that has ended (where a modal dialog runs the
+// events) is the exchange's own: the run that ended answers what its work answered, and the other
+// work is told its end once, when it comes.
+TEST_F(NetworkExchangeTest, WorkBegunInTheLastUpdateOfEndedWorkIsToldItsOwnEnd) {
+    NetworkExchange exchange(&window);
+    exchange.SetDialogDelay(0);
+    std::atomic<bool> released{false};
+    std::atomic<bool> workerGone{false};
+    std::atomic<bool> otherReleased{false};
+    bool otherBegun = false;
+    int otherTold = 0;
+    std::exception_ptr otherOutcome;
+    exchange.f_onDialogStep = [&](NetworkExchange::DialogStep p_step) {
+        if (p_step != NetworkExchange::DialogStep::Value)
+            return;
+        if (exchange.IsRunning()) {
+            if (released)
+                return;
+            // The events wait until the work has told its end: its last progress comes with it.
+            released = true;
+            while (!workerGone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        if (std::exchange(otherBegun, true))
+            return;
+        exchange.Start(
+            [&otherReleased](const ExchangeContext& p_context) {
+                while (!otherReleased && !p_context.Cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            [&](std::exception_ptr p_outcome) {
+                ++otherTold;
+                otherOutcome = p_outcome;
+            });
+    };
+    EXPECT_EQ(exchange.Run([&](const ExchangeContext& p_context) {
+        thread_local ThreadGone gone;
+        gone.flag = &workerGone;
+        p_context.Report(1, 2, "one");
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        p_context.Report(2, 2, "two");
+        return 42;
+    }),
+              42);
+    ASSERT_TRUE(otherBegun);
+    EXPECT_TRUE(exchange.IsRunning());
+    EXPECT_EQ(otherTold, 0);
+    otherReleased = true;
+    ASSERT_TRUE(wait_for([&] { return otherTold > 0; }));
+    EXPECT_FALSE(otherOutcome);
+    QApplication::processEvents();
+    EXPECT_EQ(otherTold, 1);
 }
 
 // How the exchange is brought to its end inside an update of its dialog.
@@ -266,18 +400,12 @@ TEST_F(NetworkExchangeTest, AShortcutWaitsForTheExchangeWhileTheDialogsEscapeCan
     int openedWhileWaiting = -1;
     // Before the dialog shows, then on the dialog: Ctrl+O does not open; Escape cancels.
     QTimer::singleShot(50, [&] { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier); });
-    QTimer onTheDialog;
-    QObject::connect(&onTheDialog, &QTimer::timeout, [&] {
-        QProgressDialog* dialog = exchange.GetDialog();
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        onTheDialog.stop();
-        QTest::keyClick(dialog, Qt::Key_O, Qt::ControlModifier);
+    const WhenTheDialogShows onTheDialog(exchange, [&](QProgressDialog& p_dialog) {
+        QTest::keyClick(&p_dialog, Qt::Key_O, Qt::ControlModifier);
         openedWhileWaiting = opened;
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::keyClick(&p_dialog, Qt::Key_Escape);
         escaped = true;
     });
-    onTheDialog.start(10);
     // Work that only a cancel ends early.
     EXPECT_THROW(exchange.Run([](const ExchangeContext& p_context) {
         for (int waited = 0; waited < 10000 && !p_context.Cancelled(); ++waited)
