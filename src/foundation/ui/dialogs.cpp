@@ -1,5 +1,7 @@
 #include "foundation/ui/dialogs.h"
 
+#include "foundation/ui/input_gate.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -16,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace tv {
 
@@ -94,52 +95,13 @@ void centre_on_window(QWidget& window, const QWidget& owner) {
 
 namespace {
 
-// What the user does: the events a progress step keeps from every window but its dialog.
-bool is_user_input(const QEvent& p_event) {
-    switch (p_event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::Gesture:
-    case QEvent::GestureOverride:
-    case QEvent::NativeGesture:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-    case QEvent::InputMethod:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // While a progress step lets the event loop run, only drawing and the progress dialog's own
 // controls (its cancel button) get through: no command, no drop, no key reaches another window,
 // since any of them could change or end the work in progress. A window the user closes meanwhile
-// stays until the step is over: its close joins pv_closes, once.
+// stays until the progress is over (the notifier's UsersCloseHold).
 class ProgressEventGate : public QObject {
 public:
-    ProgressEventGate(QWidget* p_dialog, std::vector<QPointer<QWidget>>& pv_closes)
-        : f_dialog(p_dialog), f_closes(pv_closes) {
+    explicit ProgressEventGate(QWidget* p_dialog) : f_dialog(p_dialog) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~ProgressEventGate() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -149,24 +111,11 @@ public:
 protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
         if (p_event->type() == QEvent::Close)
-            return HoldUsersClose(p_watched, *p_event);
+            return !Within(p_watched) && UsersCloseHold::Hold(p_watched, *p_event);
         return is_user_input(*p_event) && !Within(p_watched);
     }
 
 private:
-    // Every close of a window, the program's own as well, reaches its QWindow as the window
-    // system's event; the widget is then told which it is, spontaneous when the user asked. Held
-    // there, the window stays open (the event ignored) and the close is kept for later.
-    bool HoldUsersClose(QObject* p_watched, QEvent& p_event) {
-        auto* window = qobject_cast<QWidget*>(p_watched);
-        if (window == nullptr || !p_event.spontaneous() || Within(window))
-            return false;
-        if (std::find(f_closes.begin(), f_closes.end(), window) == f_closes.end())
-            f_closes.emplace_back(window);
-        p_event.ignore();
-        return true;
-    }
-
     bool Within(QObject* p_object) const {
         const QWidget* dialog = f_dialog.data();
         if (dialog == nullptr)
@@ -179,7 +128,6 @@ private:
     }
 
     QPointer<QWidget> f_dialog;
-    std::vector<QPointer<QWidget>>& f_closes;
 };
 
 } // namespace
@@ -425,7 +373,7 @@ void enable_panel_and_children(QWidget* panel, bool enabled) {
     panel->setEnabled(enabled);
 }
 
-QtNotifier::QtNotifier() : f_afterStep(std::make_unique<QObject>()) {}
+QtNotifier::QtNotifier() = default;
 QtNotifier::~QtNotifier() = default;
 
 void QtNotifier::ShowMessage(const std::string& text) {
@@ -458,6 +406,7 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         f_progress->setAutoClose(false);
         f_progress->setCancelButtonText(QStringLiteral("Cancel"));
         f_cancelled = false;
+        f_closeHold = std::make_unique<UsersCloseHold>();
     }
     // Once cancelled the dialog stays hidden until the work ends.
     if (!f_cancelled) {
@@ -465,7 +414,7 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         f_progress->setValue(std::clamp(percent, 0, 100));
     }
     {
-        const ProgressEventGate gate(f_progress.get(), f_closesAsked);
+        const ProgressEventGate gate(f_progress.get());
         QCoreApplication::processEvents();
     }
     // What ran meanwhile may have ended the display: the work then goes on without it.
@@ -477,25 +426,13 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
 void QtNotifier::ProgressEnd() {
     f_progress.reset();
     f_cancelled = false;
-    // From the event loop, once the work that ended the step has returned to it.
-    if (!f_closesAsked.empty())
-        QMetaObject::invokeMethod(
-            f_afterStep.get(), [this] { CloseWindowsAsked(); }, Qt::QueuedConnection);
-}
-
-void QtNotifier::CloseWindowsAsked() {
-    // A step begun since keeps them until its own end.
-    if (f_progress)
-        return;
-    for (const QPointer<QWidget>& window : std::exchange(f_closesAsked, {}))
-        if (window)
-            window->close();
+    f_closeHold.reset();
 }
 
 void QtNotifier::ProcessMessages() {
     // Inside a progress step its gate holds here as well.
     if (f_progress) {
-        const ProgressEventGate gate(f_progress.get(), f_closesAsked);
+        const ProgressEventGate gate(f_progress.get());
         QCoreApplication::processEvents();
         return;
     }

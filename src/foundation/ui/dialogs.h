@@ -8,7 +8,6 @@
 
 #include "platform/notifier.h"
 
-#include <QPointer>
 #include <QSize>
 
 #include <memory>
@@ -20,6 +19,8 @@ class QProgressDialog;
 class QWidget;
 
 namespace tv {
+
+class UsersCloseHold;
 
 // The application's modal message box with one OK button.
 void show_message_box(const std::string& caption, const std::string& text);
@@ -93,17 +94,11 @@ public:
     QProgressDialog* GetProgressDialog() const { return f_progress.get(); }
 
 private:
-    // Closes the windows whose close the user asked for during the progress, unless progress
-    // has begun again.
-    void CloseWindowsAsked();
-
     std::unique_ptr<QProgressDialog> f_progress;
     // Cancel was pressed since the display appeared.
     bool f_cancelled = false;
-    // The windows the user asked to close while progress was shown, each once.
-    std::vector<QPointer<QWidget>> f_closesAsked;
-    // The closes wait on it for the event loop: none is left to come once the notifier is gone.
-    std::unique_ptr<QObject> f_afterStep;
+    // While progress is shown: the windows the user closes meanwhile stay until it ends.
+    std::unique_ptr<UsersCloseHold> f_closeHold;
 };
 
 } // namespace tv

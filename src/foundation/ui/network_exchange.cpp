@@ -1,5 +1,7 @@
 #include "foundation/ui/network_exchange.h"
 
+#include "foundation/ui/input_gate.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -62,33 +64,6 @@ QWidget* exchange_dialog_parent(QWidget* p_owner) {
     return nullptr;
 }
 
-// The events by which the user acts: a press, a key, a wheel, a drop, a shortcut, a close asked of
-// the window system.
-bool exchange_user_input(const QEvent& p_event) {
-    switch (p_event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    case QEvent::Close:
-        return p_event.spontaneous();
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExchange::Impl> {
@@ -115,8 +90,9 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     std::function<void(std::exception_ptr)> done;
     // The dialog is a child of its window, which may take it along when it goes.
     QPointer<QProgressDialog> dialog;
-    // A modal dialog's update runs the events, in which the exchange may end: a dialog let go of
-    // meanwhile waits here, hidden, until the outermost update has returned.
+    // An update of the dialog may run what ends the exchange (a modal dialog would run the events
+    // there): a dialog let go of meanwhile waits here, hidden, until the outermost update has
+    // returned.
     int dialogSteps = 0;
     std::vector<QPointer<QProgressDialog>> retiredDialogs;
     QTimer tickTimer;
@@ -130,20 +106,30 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     ~Impl() override { Stop(); }
 
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
-        if (running && modal && exchange_user_input(*p_event) && Blocked(p_watched, *p_event)) {
-            // While the command waits, the user's input goes to its dialog alone (also before the
-            // dialog shows): no second command starts, no window closes under the wait. A key
-            // held back here is taken from the shortcuts as well, so that no action runs on it.
-            if (p_event->type() == QEvent::ShortcutOverride)
-                p_event->accept();
-            else
-                p_event->ignore();
+        if (running && modal && WaitsFor(p_watched, *p_event))
             return true;
-        }
         // The window closing ends what it started.
         if (p_event->type() == QEvent::Close && running && p_watched == watched.data())
             Cancel();
         return QObject::eventFilter(p_watched, p_event);
+    }
+
+    // While the command waits, the user's input goes to its dialog alone (also before the dialog
+    // shows): no second command starts, no window closes under the wait. A window the user closes
+    // meanwhile stays until the Run has returned (RunWork's UsersCloseHold); the program's own
+    // closes go on. Whether the event is held back here.
+    bool WaitsFor(QObject* p_watched, QEvent& p_event) const {
+        const bool close = p_event.type() == QEvent::Close;
+        if ((!close && !is_user_input(p_event)) || !Blocked(p_watched, p_event))
+            return false;
+        if (close)
+            return UsersCloseHold::Hold(p_watched, p_event);
+        // A key held back here is taken from the shortcuts as well, so that no action runs on it.
+        if (p_event.type() == QEvent::ShortcutOverride)
+            p_event.accept();
+        else
+            p_event.ignore();
+        return true;
     }
 
     // Input reaches the widgets through their windows: the widgets outside the progress display
@@ -316,8 +302,10 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         shown->setAutoReset(false);
         shown->setAutoClose(false);
         shown->setMinimumDuration(0);
-        shown->setWindowModality(modal ? (parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal)
-                                       : Qt::NonModal);
+        // A Run's gate keeps the user's input from the other windows. A modal dialog would also
+        // have the platform drop, unseen, a close asked of the windows it blocks (its parent's
+        // window among them).
+        shown->setWindowModality(Qt::NonModal);
         QObject::connect(shown, &QProgressDialog::canceled, this, [this] { Cancel(); });
         // Escape taken by the dialog itself (before it is the active window) rejects it: a dialog
         // gone from the screen cancels as its button does.
@@ -410,6 +398,8 @@ void NetworkExchange::SetDialogDelay(int p_milliseconds) {
 }
 
 void NetworkExchange::RunWork(const std::function<void(const ExchangeContext&)>& p_work) {
+    // Until the Run has returned: the windows the user closes meanwhile stay for its caller.
+    const UsersCloseHold closeHold;
     // Held for the whole wait: the exchange's owner may drop it while events run.
     const std::shared_ptr<Impl> impl = f_impl;
     impl->Begin(p_work, true);

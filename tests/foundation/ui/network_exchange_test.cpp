@@ -1,11 +1,16 @@
 #include "foundation/ui/network_exchange.h"
 
+#include "foundation/ui/dialogs.h"
 #include "platform/http_client.h"
+#include "platform/notifier.h"
 #include "support/local_http_server.h"
+#include "support/ui/window_system.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -107,7 +112,7 @@ TEST_F(NetworkExchangeTest, TheDialogsCancelEndsAWaitThatGetsNoAnswer) {
     const WhenTheDialogShows cancel(exchange, [&](QProgressDialog& p_dialog) {
         shown = true;
         EXPECT_EQ(p_dialog.labelText().toStdString(), "Waiting for the server...");
-        EXPECT_EQ(p_dialog.windowModality(), Qt::WindowModal);
+        EXPECT_EQ(p_dialog.windowModality(), Qt::NonModal);
         QPushButton* button = p_dialog.findChild<QPushButton*>();
         EXPECT_NE(button, nullptr);
         if (button != nullptr)
@@ -382,6 +387,154 @@ TEST_F(NetworkExchangeTest, AnExchangeThatEndsInsideADialogUpdateKeepsTheDialogU
         EXPECT_EQ(results, 1);
         exchange.reset();
         delete owner.data();
+    }
+}
+
+// What a Run answers, or -1 when it was cancelled.
+int answer_or_cancelled(NetworkExchange& p_exchange,
+                        const std::function<int(const ExchangeContext&)>& p_work) {
+    try {
+        return p_exchange.Run(p_work);
+    } catch (const EExchangeCancelled&) {
+        return -1;
+    }
+}
+
+// Work that ends when it is released, answering 42.
+std::function<int(const ExchangeContext&)> released_work(const std::atomic<bool>& p_released) {
+    return [&p_released](const ExchangeContext& p_context) {
+        while (!p_released && !p_context.Cancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 42;
+    };
+}
+
+// The window under a Run's wait stays while the Run waits, whoever asks: the user's close is kept
+// and carried out once the Run has returned to the event loop; the program's own close of another
+// window goes through at once.
+TEST_F(NetworkExchangeTest, AWindowTheUserClosesDuringARunClosesOnceTheRunHasReturned) {
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    test::CloseCounter closes(owner);
+    QWidget other;
+    other.show();
+    NetworkExchange exchange(&owner);
+    exchange.SetDialogDelay(300);
+    std::atomic<bool> released{false};
+    bool heldBeforeTheDialog = false;
+    bool heldWithTheDialog = false;
+    // Before the dialog shows, then while it shows.
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(test::ask_close(owner));
+        heldBeforeTheDialog = owner.isVisible() && closes.count == 0;
+    });
+    const WhenTheDialogShows onTheDialog(exchange, [&](QProgressDialog&) {
+        // The dialog holds no window: a close the window system brings another one is not dropped
+        // on its way.
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        EXPECT_FALSE(test::ask_close(owner));
+        other.close();
+        EXPECT_FALSE(other.isVisible()) << "the program's own close goes through";
+        heldWithTheDialog = owner.isVisible() && closes.count == 0;
+        released = true;
+    });
+    EXPECT_EQ(answer_or_cancelled(exchange, released_work(released)), 42);
+    EXPECT_TRUE(heldBeforeTheDialog);
+    EXPECT_TRUE(heldWithTheDialog);
+    EXPECT_TRUE(owner.isVisible()) << "closed from the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_EQ(closes.count, 1);
+    // Nothing is left to close later.
+    owner.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.isVisible());
+    // The dialog's own close is the user's cancel, as its button is.
+    released = false;
+    const WhenTheDialogShows closeTheDialog(exchange,
+                                            [](QProgressDialog& p_dialog) { test::ask_close(p_dialog); });
+    EXPECT_EQ(answer_or_cancelled(exchange, released_work(released)), -1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.isVisible());
+}
+
+// How a progress step and a Run meet.
+enum class StepAndRun { StepInsideTheRun, RunInsideTheStep, RunEndsInsideTheStep };
+
+// A progress step and a Run, one inside the other (a redraw that rebuilds the scene while a Run
+// waits; work with progress that asks a server): a window the user closes in the inner one stays
+// until both are over, the Run's work is not cancelled for it, and it closes once, from the event
+// loop.
+TEST_F(NetworkExchangeTest, AWindowClosedWhileAProgressStepAndARunWaitClosesOnceBothAreOver) {
+    QtNotifier notifier;
+    ScopedNotifier useNotifier(notifier);
+    const std::pair<const char*, StepAndRun> cases[] = {
+        {"a step inside the Run", StepAndRun::StepInsideTheRun},
+        {"a Run inside a step", StepAndRun::RunInsideTheStep},
+        {"the Run's work ends inside a step", StepAndRun::RunEndsInsideTheStep},
+    };
+    for (const auto& [name, how] : cases) {
+        SCOPED_TRACE(name);
+        QWidget owner;
+        owner.resize(200, 100);
+        owner.show();
+        test::CloseCounter closes(owner);
+        NetworkExchange exchange(&owner);
+        exchange.SetDialogShown(false);
+        std::atomic<bool> released{false};
+        bool openInside = false;
+        int answer = 0;
+        switch (how) {
+        case StepAndRun::StepInsideTheRun:
+            QTimer::singleShot(0, [&] {
+                {
+                    const ScopedProgress step;
+                    QTimer::singleShot(0, [&] { test::ask_close(owner); });
+                    report_progress("Building", 50);
+                    report_progress("Building", 100);
+                }
+                // The step is over; the Run still waits.
+                QTimer::singleShot(0, [&] {
+                    openInside = owner.isVisible() && closes.count == 0;
+                    released = true;
+                });
+            });
+            answer = answer_or_cancelled(exchange, released_work(released));
+            break;
+        case StepAndRun::RunInsideTheStep: {
+            const ScopedProgress step;
+            report_progress("Building", 10);
+            QTimer::singleShot(0, [&] {
+                test::ask_close(owner);
+                released = true;
+            });
+            answer = answer_or_cancelled(exchange, released_work(released));
+            report_progress("Building", 100);
+            openInside = owner.isVisible() && closes.count == 0;
+            break;
+        }
+        case StepAndRun::RunEndsInsideTheStep:
+            QTimer::singleShot(0, [&] {
+                {
+                    const ScopedProgress step;
+                    released = true;
+                    for (QDeadlineTimer deadline(10000); exchange.IsRunning() && !deadline.hasExpired();)
+                        report_progress("Building", 50);
+                    QTimer::singleShot(0, [&] { test::ask_close(owner); });
+                    report_progress("Building", 100);
+                }
+                openInside = owner.isVisible() && closes.count == 0;
+            });
+            answer = answer_or_cancelled(exchange, released_work(released));
+            break;
+        }
+        EXPECT_EQ(answer, 42);
+        EXPECT_TRUE(openInside);
+        EXPECT_TRUE(owner.isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(owner.isVisible());
+        EXPECT_EQ(closes.count, 1);
     }
 }
 

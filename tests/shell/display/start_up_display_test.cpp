@@ -11,6 +11,7 @@
 // PNG pictures at the moments worth looking at.
 #include "display_start.h"
 #include "framing_window_manager.h"
+#include "window_manager.h"
 
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
@@ -27,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 #include "support/ui/when_modal.h"
+#include "support/ui/window_system.h"
 #include "surface/skeleton.h"
 #include "view/window3d/form_visu_skeleton.h"
 #include "view/windows/form_tooltip_gauge.h"
@@ -61,7 +63,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -292,44 +293,6 @@ TEST_F(StartUpDisplayTest, ABuildAskedForInsideAProgressStepFollowsTheRunningOne
     scene.OnSceneBuilt = nullptr;
 }
 
-// Counts the closes that reach an object past the application's event filters.
-class CloseCounter : public QObject {
-public:
-    explicit CloseCounter(QObject& p_watched) { p_watched.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* p_event) override {
-        if (p_event->type() == QEvent::Close)
-            ++count;
-        return false;
-    }
-};
-
-// What a window manager sends for Alt+F4 or the close button, through the X server.
-void window_manager_close(const QWidget& p_window) {
-    xcb_connection_t* connection =
-        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const auto atom = [connection](std::string_view p_name) {
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(
-                connection,
-                xcb_intern_atom(connection, 0, static_cast<uint16_t>(p_name.size()), p_name.data()), nullptr),
-            &std::free);
-        return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(p_window.winId());
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-}
-
 TEST_F(StartUpDisplayTest, TheMainWindowClosedDuringAProgressStepClosesOnceTheStepEnds) {
     ProgramWindows windows(options());
     start(windows);
@@ -337,8 +300,8 @@ TEST_F(StartUpDisplayTest, TheMainWindowClosedDuringAProgressStepClosesOnceTheSt
     TFormTarvanoProjectViewer& main = windows.GetMainWindow();
     VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
     const std::function<void()> prepare = scene.OnBuildStarting;
-    CloseCounter asked(*main.windowHandle());
-    CloseCounter closes(main);
+    test::CloseCounter asked(*main.windowHandle());
+    test::CloseCounter closes(main);
     bool openDuringTheStep = false;
     scene.OnBuildStarting = [&] {
         if (prepare)
@@ -347,7 +310,7 @@ TEST_F(StartUpDisplayTest, TheMainWindowClosedDuringAProgressStepClosesOnceTheSt
         // main window; the build reports on until the close has come in.
         report_progress("Meshing", 0);
         notifier.GetProgressDialog()->show();
-        window_manager_close(main);
+        test::window_manager_close(main);
         QDeadlineTimer deadline(30000);
         for (int step = 0; asked.count == 0 && !deadline.hasExpired(); ++step) {
             report_progress("Meshing", step % 100);

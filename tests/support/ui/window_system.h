@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QSpontaneKeyEvent>
 #include <QWidget>
 #include <QWindow>
@@ -18,5 +20,19 @@ inline bool ask_close(QWidget& p_window) {
     QCoreApplication::instance()->notify(p_window.windowHandle(), &close);
     return close.isAccepted();
 }
+
+// Counts the closes that reach an object past the application's event filters.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(QObject& p_watched) { p_watched.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* p_event) override {
+        if (p_event->type() == QEvent::Close)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace tv::test
