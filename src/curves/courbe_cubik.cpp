@@ -31,6 +31,16 @@ bool mode_defines_tangent_points(int32_t p_mode) {
     return p_mode >= 0 && p_mode <= 4;
 }
 
+// The middle point's chord position as Po: within the chord. Set first beyond it and clamped after,
+// Po moved the custom points twice, the second time from a Po off the chord: a point at the start
+// came out at the end (a patch point 9e20 chords before the start), and the next reading, setting
+// the same Po from the same place, moved the points again.
+float po_sur_la_corde(float p_position) {
+    if (!(p_position >= 0.0f))
+        return 0.0f;
+    return p_position > 1.0f ? 1.0f : p_position;
+}
+
 } // namespace
 
 t_courbe_cubik::t_courbe_cubik(t_vect3 p_pt1, t_vect3 p_pt2, t_vect3 p_vecDir)
@@ -202,13 +212,6 @@ void t_courbe_cubik::DefineCustomData(const t_polygone_2d* p_PtsControlCourbeCus
     invalider_courbe();
 }
 
-void t_courbe_cubik::ClampPo() {
-    if (!(f_Po >= 0.0f))
-        SetPo(0.0f);
-    else if (f_Po > 1.0f)
-        SetPo(1.0f);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Control points
 // ---------------------------------------------------------------------------------------------
@@ -300,9 +303,8 @@ void t_courbe_cubik::set_point_controle_adim(int32_t p_indice, t_vect2 p_positio
     const bool mode3 = f_mode == 3;
     switch (p_indice) {
     case 1:
-        SetPo(x);
+        SetPo(po_sur_la_corde(x));
         SetVa(y);
-        ClampPo();
         break;
     case 3:
         if (mode3) {
@@ -377,9 +379,8 @@ void t_courbe_cubik::set_point_controle(int32_t p_indice, t_vect2 p_position) {
     const bool mode3 = f_mode == 3;
     switch (p_indice) {
     case 1:
-        SetPo(a);
+        SetPo(po_sur_la_corde(a));
         SetVa(h);
-        ClampPo();
         break;
     case 3:
     case 4: {

@@ -124,7 +124,6 @@ public:
     void ecrire_sur_disque(TStream& p_fichier) const override;
 
 private:
-    void ClampPo();
     // Chord coordinates of a control point; false for a point the mode does not define.
     bool PointAdim(int32_t p_indice, t_vect2& pv_point) const;
     std::vector<DrawnPoint> Mode0Points() const;

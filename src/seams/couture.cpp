@@ -196,6 +196,7 @@ t_couture::t_couture(const t_couture& p_couture)
         f_courbe_pince = p_couture.f_courbe_pince->get_copy();
     f_polyCoinsZonePrevPourReconstructionSelonContraintes =
         CopieSiPresent(p_couture.f_polyCoinsZonePrevPourReconstructionSelonContraintes);
+    f_coinsLusSurUnPoint = p_couture.f_coinsLusSurUnPoint;
     f_additionalMassSettings = CopieSiPresent(p_couture.f_additionalMassSettings);
     f_BattenMechProp = CopieSiPresent(p_couture.f_BattenMechProp);
     f_battenFSISettings = CopieSiPresent(p_couture.f_battenFSISettings);

@@ -173,7 +173,9 @@ public:
     // to the zone's.
     virtual void reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone);
     // When the zone's corner count changed since the seam kept its corners, each corner before an
-    // end becomes the zone's corner nearest the one it named (not for a seam laid by a script).
+    // end becomes the zone's corner nearest the one it named (not for a seam laid by a script). A
+    // seam read on an outline of one point keeps its corners as read, one past the list brought
+    // back onto it.
     void RemapperIndicesCoinsAv();
     // Lays the seam's wave (mode 0) on its curve as chord-coordinate points: a cubic curve takes
     // them as its added profile and the seam is sampled at 500; a Bezier curve is rebuilt through
@@ -192,8 +194,8 @@ public:
     // sail, or when the line across the corner does not cross the outline twice; C stays as it is
     // when it cannot be placed, or when it already meets BC and DC. With p_borner (a seam that may
     // not anchor beyond the corners) AD and AB are brought onto the sides the ends are laid on, as
-    // reading brings an end onto its side.
-    void PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
+    // reading brings an end onto its side. True when it laid the ends.
+    bool PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
                        int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB,
                        bool p_borner = false);
     // The current BC, DC and side of C; all 0 without zone or inner point.
@@ -549,12 +551,19 @@ protected:
     bool PointContourConfondu(t_contour_zone& p_contour, t_vect2 p_point, t_vect2& pv_point,
                               int32_t& pv_indice) const;
     // A cut-away placed from the values it keeps (bounded as PlacerCutAway says with p_borner);
-    // nothing for the other kinds.
-    void PlacerCutAwaySelonChamps(bool p_borner = false);
+    // nothing for the other kinds. True when it laid the ends.
+    bool PlacerCutAwaySelonChamps(bool p_borner = false);
     // A cut-away's values taken from where it lies: AD and AB from the dispositions where they hold
     // the cut-away's distance modes, else measured from the ends; BC, DC and the side measured;
     // nothing for the other kinds.
     void MesurerCutAway();
+    // An end of a cut-away that does not lie on the side the cut-away lays it on (end 2 laid on
+    // end 1 and moved apart onto another side): true, with the corner before that side and the
+    // cut-away's own distance (AD for end 1, AB for end 2), by which reading a block that stores no
+    // distances of its cut-away lays the end there again. Measured along the side it lies on, its
+    // distance was taken for AB along the cut-away's side. False for any other end, and for an
+    // end not held in the cut-away's distance mode.
+    bool ExtremiteHorsDuCoteCutAway(int p_extremite, int32_t& pv_coin, float& pv_distance);
     // Whether the curve's inner point C (the single inner pole of a pole curve) already lies at BC
     // and DC, within the placement's tolerance, on the side p_paramPositionnement gives.
     bool CutAwayCTenu(float p_BC, float p_DC, int8_t p_paramPositionnement);
@@ -1040,6 +1049,10 @@ protected:
     int16_t f_InternalPatchQuantity = 1;
     float f_DeleteIfVarNegative = 1.0f;
     std::unique_ptr<t_polygone_2d> f_polyCoinsZonePrevPourReconstructionSelonContraintes;
+    // Read on an outline of one point: the corners as read wait for an outline with sides, on
+    // which the first rebuild from the dispositions brings one past its corner list back onto it,
+    // as reading brings it.
+    bool f_coinsLusSurUnPoint = false;
     bool f_modeProjectionSurMaillagePanneau = false;
     bool f_UseGeodesikAsReference = false;
     std::unique_ptr<t_couture> f_GeodesikReference;

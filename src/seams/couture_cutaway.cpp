@@ -107,6 +107,21 @@ t_vect3 PremierPointAuMoins(const t_polygone_3d& p_bord, float p_distance) {
     return p_bord.dernier();
 }
 
+// Where a cut-away lays its ends before their distances: across the corner, halfway along the
+// shorter edge's chord, the line between them crossing the zone's outline (end 1 first). False
+// without sail or outline, for another kind, or when the line does not cross the outline twice.
+bool CroisementsProvisoires(ISailContext* p_voile, t_contour_zone& p_contour, t_TypeCouture p_type,
+                            BordsCutAway& pv_bords, t_res_idpoly& pv_res) {
+    const t_skeleton* skeleton = p_voile != nullptr ? p_voile->Getskeleton() : nullptr;
+    if (skeleton == nullptr || !Bords(skeleton->Getcontour(), p_type, pv_bords))
+        return false;
+    const float l = std::fmin(pv_bords.E1.longueur_corde(), pv_bords.E2.longueur_corde());
+    const t_vect2 q1 = p_contour.Projeter_Point3d_Sur_PlanRef(PremierPointAuMoins(pv_bords.E1, l / 2.0f));
+    const t_vect2 q2 = p_contour.Projeter_Point3d_Sur_PlanRef(PremierPointAuMoins(pv_bords.E2, l / 2.0f));
+    IntersectLineWithPolyline(p_contour.Getpolygone_projete(), q1, vect2_sub(q1, q2), pv_res);
+    return pv_res.inter_Ok;
+}
+
 // A cut-away end's distance from A brought onto the side after corner p_coinAvant, as reading
 // brings an end placed by its mode there; a distance within the side is left to the bit.
 void BornerAuCote(t_contour_zone& p_contour, int32_t p_coinAvant, uint8_t p_mode, float& pv_distance) {
@@ -213,33 +228,24 @@ bool t_couture::CutAwayCTenu(float p_BC, float p_DC, int8_t p_paramPositionnemen
            cote == p_paramPositionnement;
 }
 
-void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
+bool t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int8_t p_paramPositionnement,
                               int8_t p_modeTracage, float p_DC, float p_AD, float p_BC, float p_AB,
                               bool p_borner) {
-    ISailContext* voile = GetVoileZone();
-    const t_skeleton* skeleton = voile != nullptr ? voile->Getskeleton() : nullptr;
+    // 1. Provisional ends across the corner.
     t_contour_zone* contour = Get_ContourParent();
     BordsCutAway bords;
-    if (skeleton == nullptr || contour == nullptr || !f_courbe ||
-        !Bords(skeleton->Getcontour(), p_type, bords))
-        return;
+    t_res_idpoly res;
+    if (contour == nullptr || !f_courbe ||
+        !CroisementsProvisoires(GetVoileZone(), *contour, p_type, bords, res))
+        return false;
     const bool tack = p_type == t_TypeCouture::H_CutAwayTack;
 
-    // 1. The dispositions: each end its distance from A.
+    // 2. The dispositions: each end its distance from A.
     t_dispoContraintes d = kDispoContraintesDefaut;
     d.modeP1 = ModeCutAway(p_type, 0);
     d.modeP2 = ModeCutAway(p_type, 1);
     d.longDevToP1 = p_AD;
     d.longDevToP2 = p_AB;
-
-    // 2. Provisional ends across the corner, halfway along the shorter edge's chord.
-    const float l = std::fmin(bords.E1.longueur_corde(), bords.E2.longueur_corde());
-    const t_vect2 q1 = contour->Projeter_Point3d_Sur_PlanRef(PremierPointAuMoins(bords.E1, l / 2.0f));
-    const t_vect2 q2 = contour->Projeter_Point3d_Sur_PlanRef(PremierPointAuMoins(bords.E2, l / 2.0f));
-    t_res_idpoly res;
-    IntersectLineWithPolyline(contour->Getpolygone_projete(), q1, vect2_sub(q1, q2), res);
-    if (!res.inter_Ok)
-        return;
 
     // 3. The ends at their distances.
     set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
@@ -272,7 +278,7 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
     // lies: set again from the distances it comes back some units in the last place off, and an
     // old block, measured and placed at each reading, then wrote another curve at every save.
     if (CutAwayCTenu(p_BC, p_DC, p_paramPositionnement))
-        return;
+        return true;
     const float s = p_paramPositionnement == kCutAwayCoteIndique ? -1.0f : 1.0f;
     if (EstCourbePoles(*f_courbe)) {
         while (f_courbe->GetNbPointsControle() > 2 && f_courbe->suppression_point(kPointControlePole1)) {
@@ -281,7 +287,7 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
     }
     int32_t id = 0;
     if (!PointIntermediaire(*f_courbe, id))
-        return;
+        return true;
 
     // 5. Where C starts, in chord coordinates: C is (x, f y), y growing away from the chord on
     // the side asked for.
@@ -296,7 +302,7 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
         // the adjustment then started off the chord, could not meet a DC or BC of 0 and ran far
         // off, and an old block, measured again at each reading, moved its C at every save.
         if (!(w > 0.0f && c - w > 0.0f && h2 > 0.0f) || !TriangleOuvert(c, p_BC, p_DC))
-            return;
+            return true;
         x = (c - w) / c;
         y = std::sqrt(h2) / c;
     } else if (p_modeDefinition == kCutAwayDistancesAuxBords) {
@@ -332,7 +338,7 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
         x = Iadim[0];
         y = Iadim[1] * f;
     } else {
-        return;
+        return true;
     }
 
     // 6. C moved until BC and DC are met.
@@ -382,16 +388,17 @@ void t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
         precedent = mouvement;
         v *= kCutAwayFacteurPas;
     }
+    return true;
 }
 
 } // namespace tv
 
 namespace tv {
 
-void t_couture::PlacerCutAwaySelonChamps(bool p_borner) {
-    if (kTypesCutAway.Contains(f_TypeCouture))
-        PlacerCutAway(f_TypeCouture, f_CutAwayModeDefinition, f_CutAwayParamPositionnementPtIntermediaire,
-                      f_CutAwayModeTracage, f_CutAwayDC, f_CutAwayAD, f_CutAwayBC, f_CutAwayAB, p_borner);
+bool t_couture::PlacerCutAwaySelonChamps(bool p_borner) {
+    return kTypesCutAway.Contains(f_TypeCouture) &&
+           PlacerCutAway(f_TypeCouture, f_CutAwayModeDefinition, f_CutAwayParamPositionnementPtIntermediaire,
+                         f_CutAwayModeTracage, f_CutAwayDC, f_CutAwayAD, f_CutAwayBC, f_CutAwayAB, p_borner);
 }
 
 void t_couture::MesurerCutAway() {
@@ -425,6 +432,26 @@ void t_couture::MesurerCutAway() {
     f_CutAwayAD = distance[0];
     f_CutAwayAB = distance[1];
     GetPositionPtCutAway(f_CutAwayBC, f_CutAwayDC, f_CutAwayParamPositionnementPtIntermediaire);
+}
+
+bool t_couture::ExtremiteHorsDuCoteCutAway(int p_extremite, int32_t& pv_coin, float& pv_distance) {
+    const uint8_t mode = p_extremite == 0 ? f_dispoContraintes.modeP1 : f_dispoContraintes.modeP2;
+    t_contour_zone* contour = Get_ContourParent();
+    BordsCutAway bords;
+    t_res_idpoly res;
+    if (!kTypesCutAway.Contains(f_TypeCouture) || mode != ModeCutAway(f_TypeCouture, p_extremite) ||
+        contour == nullptr || !CroisementsProvisoires(GetVoileZone(), *contour, f_TypeCouture, bords, res))
+        return false;
+    int32_t coteCutAway = -1;
+    int32_t coteIci = -1;
+    int32_t apres = -1;
+    contour->get_indiceCoinAvantEtApres(res.indice[size_t(p_extremite)], coteCutAway, apres);
+    contour->get_indiceCoinAvantEtApres(p_extremite == 0 ? f_ip1 : f_ip2, coteIci, apres);
+    if (coteIci == coteCutAway)
+        return false;
+    pv_coin = coteCutAway;
+    pv_distance = p_extremite == 0 ? f_CutAwayAD : f_CutAwayAB;
+    return true;
 }
 
 } // namespace tv

@@ -33,6 +33,10 @@ constexpr double kMaxDemiVagues = 2000.0;
 constexpr int32_t kPrecisionCoutureVague = 500;
 constexpr int32_t kModeVagueSinus = 0;
 
+// Entries of an outline's corner list that give it more than one side (the list closes on its
+// first corner).
+constexpr int32_t kCoinsContourAvecCotes = 3;
+
 t_vect2 Plan(t_vect3 p_point) {
     return {p_point[0], p_point[1]};
 }
@@ -80,6 +84,20 @@ bool PointsVague(const t_WaveParams* p_vague, t_polygone_2d& pv_points) {
 void t_couture::RemapperIndicesCoinsAv() {
     const t_polygone_2d* avant = f_polyCoinsZonePrevPourReconstructionSelonContraintes.get();
     t_contour_zone* contour = Get_ContourParent();
+    // Read on an outline of one point, the corners as read name the outline the seam was written
+    // on; once the outline has sides they stand, but one past its corner list, which would rebuild
+    // the seam from a curve laid on that point, comes back onto it as reading brings it.
+    if (f_coinsLusSurUnPoint) {
+        const t_liste_indice* indices = contour != nullptr ? contour->Getindices_coins() : nullptr;
+        const int32_t Nk = indices != nullptr ? indices->GetCount() : 0;
+        if (Nk < kCoinsContourAvecCotes)
+            return;
+        f_coinsLusSurUnPoint = false;
+        for (int32_t* coin : {&f_indiceCoinAv1, &f_indiceCoinAv2})
+            if (int64_t{*coin} + 1 >= Nk)
+                *coin = Nk - 2;
+        return;
+    }
     if (f_CreeFromScript || avant == nullptr || contour == nullptr)
         return;
     const t_polygone_2d& coins = contour->Getcoins_projete();

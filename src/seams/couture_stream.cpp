@@ -52,6 +52,9 @@ constexpr float kCoordonneeCourbeMax = 1e5f;
 constexpr float kEcartCourbeMaxEnCordes = 1e3f;
 // Since this stamp the batten's length parameter has a row of its own (row 2).
 constexpr VersionDate kDateParamLongueurLatte("03032004");
+// Since this stamp a cut-away's distances have a row of their own (row 79); before, reading takes
+// them from the ends.
+constexpr VersionDate kDateDistancesCutAway("15032012");
 
 constexpr const char* kMsgTropAncien = "Too old!";
 constexpr const char* kMsgAvertissementDebut =
@@ -514,7 +517,7 @@ struct t_couture::BlocRows {
             r.push_back(
                 row_after("05072009", {seam_field<&t_couture::f_CutAwayModeDefinition, SeamLowBits32>()}));
             r.push_back(row_after(
-                "15032012",
+                kDateDistancesCutAway,
                 {seam_field<&t_couture::f_CutAwayAB>(), seam_field<&t_couture::f_CutAwayBC>(),
                  seam_field<&t_couture::f_CutAwayAD>(), seam_field<&t_couture::f_CutAwayDC>(),
                  seam_field<&t_couture::f_CutAwayParamPositionnementPtIntermediaire, SeamLowBits32>()}));
@@ -677,6 +680,10 @@ struct t_couture::LectureBloc {
     int32_t coinsStockes = -1;
     bool coinsChanges = false;
     bool coinsRetrouves = false;
+    // The outline is one point (the branch a zone seam along its zone's side cuts off, as reading
+    // first lays it; the passes over the whole tree lay it again), and the block says how many
+    // corners the outline it was written on had.
+    bool contourPonctuel = false;
     // The crossings of the stored ends' line with the outline, in the order of the stored ends.
     t_vect2 croisement[2] = {};
     int32_t segmentCroise[2] = {-1, -1};
@@ -708,6 +715,17 @@ struct t_couture::LectureBloc {
           contour(p_couture.Get_ContourParent()) {}
 
     bool Apres(VersionDate p_date) const { return stamp.IsAfter(p_date); }
+
+    static bool Ponctuel(t_contour_zone& p_contour) {
+        const t_polygone_3d* polygone = p_contour.Getpolygone();
+        if (polygone == nullptr || polygone->GetCount() == 0)
+            return false;
+        const t_vect3 premier = polygone->Items(0);
+        for (const t_vect3& point : polygone->Elements())
+            if (!(vect3_distance_sq(premier, point) <= kCoincidentDistanceSq))
+                return false;
+        return true;
+    }
 
     // The crossings of the stored ends' line with the outline; false without two.
     bool CroiserLigneStockee() {
@@ -770,7 +788,12 @@ struct t_couture::LectureBloc {
         const int32_t Nc = p_useCornerIdsFromFile && contour != nullptr && contour->Getcoins() != nullptr
                                ? contour->Getcoins()->GetCount()
                                : -1;
-        coinsChanges = coinsStockes > 0 && coinsStockes != Nc;
+        // An outline of one point holds no side: the corners as read, which name corners of the
+        // outline the block was written on, wait for the outline the tree settles to. Brought
+        // onto this one's corner list, an end's corner was lost, and the seam, placed from the
+        // corner left, came back elsewhere on the settled outline.
+        contourPonctuel = coinsStockes > 0 && contour != nullptr && Ponctuel(*contour);
+        coinsChanges = !contourPonctuel && coinsStockes > 0 && coinsStockes != Nc;
         coinsRetrouves = coinsChanges && CroiserLigneStockee();
         c.GetListesPtsReference(pts, noms);
         const t_liste_indice* coins = contour != nullptr ? contour->Getindices_coins() : nullptr;
@@ -785,7 +808,9 @@ struct t_couture::LectureBloc {
         bool place[2] = {false, false};
         for (int k = 0; k < 2; ++k) {
             lues[k].gardee = true;
-            lues[k].pointLu = extremitesStockees;
+            // Read on an outline of one point, the stored ends and corner count name an outline
+            // that reading does not meet again: the settled outline's are written.
+            lues[k].pointLu = extremitesStockees && !contourPonctuel;
             lues[k].point = k == 0 ? debutStocke : finStocke;
             lues[k].coinsLus = coinsStockes;
         }
@@ -799,17 +824,18 @@ struct t_couture::LectureBloc {
             if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
                 lues[k].angle = (k == 0 ? d.AngleP1 : d.AngleP2) = s.ReadSingle();
             int32_t& coin = k == 0 ? c.f_indiceCoinAv1 : c.f_indiceCoinAv2;
+            // On an outline of one point the corner stays as read, and the end is not placed.
             if (coinsRetrouves) {
                 int32_t coinApres = -1;
                 contour->get_indiceCoinAvantEtApres(segmentCroise[k], coin, coinApres);
-            } else if (Nk >= 2 && int64_t{coin} + 1 >= Nk) {
+            } else if (!contourPonctuel && Nk >= 2 && int64_t{coin} + 1 >= Nk) {
                 coin = Nk - 2;
                 avertissement[k] = true;
-            } else if (Nk < 2 && coin >= 0) {
+            } else if (!contourPonctuel && Nk < 2 && coin >= 0) {
                 // No side to stand on: the end keeps no corner, as a seam without a zone.
                 coin = kPasDeCoin;
             }
-            if (contour != nullptr &&
+            if (contour != nullptr && !contourPonctuel &&
                 c.PlacerExtremiteSelonDispo(*contour, k == 1, coin, pts, noms, true, borne, e[k])) {
                 place[k] = true;
                 (k == 0 ? c.f_ip1 : c.f_ip2) = e[k].indice;
@@ -960,15 +986,17 @@ struct t_couture::LectureBloc {
         // A block older than the cut-away's values takes them from where the seam lies. Every
         // cut-away is then placed by its values, as every later reading places it: a seam that
         // lies where they say stays there, and what is written reads back the same.
-        const bool ancien = !Apres("15032012");
+        const bool ancien = !Apres(kDateDistancesCutAway);
         if (ancien)
             c.MesurerCutAway();
-        c.PlacerCutAwaySelonChamps(ancien);
+        const bool cutAwayPose = c.PlacerCutAwaySelonChamps(ancien);
         // The cut-away lays its ends on its own edges, whatever side their corners name. An end
         // whose corner names another side, kept as read, was written with that corner: the next
         // reading laid it on that side first, and an old block, measuring C from there, moved C.
-        // Such an end is written from where it lies.
-        if (kTypesCutAway.Contains(c.f_TypeCouture) && contour != nullptr) {
+        // Such an end is written from where it lies. A cut-away that lays nothing (no sail under
+        // the zone) leaves the ends where their values placed them, as any seam: an end moved
+        // apart from the other end, measured on the outline point it went to, read back elsewhere.
+        if (cutAwayPose && contour != nullptr) {
             for (int k = 0; k < 2; ++k) {
                 int32_t avant = -1;
                 int32_t apres = -1;
@@ -1051,7 +1079,13 @@ void t_couture::LireBloc(TStream& p_stream, const t_chaine8& p_version, bool p_u
     }
 
     invaliderCouture();
-    MemoriserCoinsZonePrec();
+    // The corners of an outline of one point would turn the corners as read into whichever corner
+    // lies nearest that point, once the outline settles.
+    f_coinsLusSurUnPoint = l.contourPonctuel;
+    if (l.contourPonctuel)
+        f_polyCoinsZonePrevPourReconstructionSelonContraintes.reset();
+    else
+        MemoriserCoinsZonePrec();
     NettoyerProprietesCoutureSelonType();
     p_ErrorCode = l.borne ? 1 : 0;
 }
@@ -1151,7 +1185,41 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     // ---- the ends measured where they lie; the ratios and corners refreshed from there, unless
     // an end still lies where reading placed it ----
     MesureExtremites m = MesurerExtremites(p_listePtsReferenceSource, p_listePtsReferenceIDSource);
-    const std::array<bool, 2> commeLues = {ExtremiteCommeLue(0, m), ExtremiteCommeLue(1, m)};
+    // A block that stores no distances of its cut-away gives reading them in the ends, which it
+    // lays on the cut-away's sides by them: an end lying on another side (laid on the other end and
+    // moved apart) goes with the cut-away's own corner and distance, even as read. Written as
+    // measured there, its distance was taken for one along the cut-away's side; written as read, it
+    // was first laid 1e-6 off the outline point the cut-away moved it to, where C, measured from
+    // that chord and placed on the other, moved a little at every save.
+    std::array<bool, 2> selonCutAway = {false, false};
+    std::array<int32_t, 2> coinsCutAway = {-1, -1};
+    std::array<float, 2> distancesCutAway = {0.0f, 0.0f};
+    if (!apres(kDateDistancesCutAway))
+        for (int k = 0; k < 2; ++k)
+            selonCutAway[k] = ExtremiteHorsDuCoteCutAway(k, coinsCutAway[k], distancesCutAway[k]);
+    std::array<bool, 2> commeLues = {!selonCutAway[0] && ExtremiteCommeLue(0, m),
+                                     !selonCutAway[1] && ExtremiteCommeLue(1, m)};
+    // Read on an outline of one point, an end's stored point is written again once the outline
+    // settled to the corner count stored with it: placed from its values, an end that lay on its
+    // corner when written comes back just off it, and written from there, the stored point moved
+    // at the first save and reopen.
+    const auto pointLu = [&](int k) {
+        const ExtremiteLue& lue = f_extremitesLues[size_t(k)];
+        return commeLues[size_t(k)] && (lue.pointLu || (lue.coinsLus > 0 && lue.coinsLus == Nc));
+    };
+    const auto avecLesPointsLus = [&] { return pointLu(0) && pointLu(1); };
+    // Ends written as they were read go with the corner count they were read with (rows 28 and
+    // 29), others with the outline's own: an end whose corner as read does not fit the count it
+    // would go with is measured where it lies, since the next reading refuses a corner past the
+    // count. Read on an outline of one point, a corner kept as read can be past the count of the
+    // outline the tree settled to.
+    if (apres("20092022"))
+        for (int passe = 0; passe < 2; ++passe) {
+            const int32_t compte = avecLesPointsLus() ? f_extremitesLues[0].coinsLus : Nc;
+            for (int k = 0; k < 2; ++k)
+                if (commeLues[k] && compte > 0 && f_extremitesLues[k].coin >= compte)
+                    commeLues[k] = false;
+        }
     if ((!commeLues[0] || !commeLues[1]) && Polygone3dVide()) {
         for (int k = 0; k < 2; ++k)
             if (!commeLues[k])
@@ -1161,6 +1229,8 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         f_indiceCoinAv1 = f_extremitesLues[0].coin;
     if (commeLues[1])
         f_indiceCoinAv2 = f_extremitesLues[1].coin;
+    const std::array<int32_t, 2> coinsEcrits = {selonCutAway[0] ? coinsCutAway[0] : f_indiceCoinAv1,
+                                                selonCutAway[1] ? coinsCutAway[1] : f_indiceCoinAv2};
     for (int k = 0; k < 2; ++k) {
         float& ratio = k == 0 ? d.ratioP1 : d.ratioP2;
         float nouveau = ratio;
@@ -1171,8 +1241,8 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     }
 
     // ---- rows 25 to 29 ----
-    s.WriteInt32(f_indiceCoinAv1);
-    s.WriteInt32(f_indiceCoinAv2);
+    s.WriteInt32(coinsEcrits[0]);
+    s.WriteInt32(coinsEcrits[1]);
     if (apres("31072003")) {
         s.WriteInt32(d.RefAngleP1);
         s.WriteInt32(d.RefAngleP2);
@@ -1187,15 +1257,12 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     }
     if (apres("20092022")) {
         for (int k = 0; k < 2; ++k) {
-            const ExtremiteLue& lue = f_extremitesLues[k];
-            EcrireVect3(s, commeLues[k] && lue.pointLu ? lue.point : k == 0 ? f_pointDeb : f_pointFin);
+            EcrireVect3(s, pointLu(k) ? f_extremitesLues[k].point : k == 0 ? f_pointDeb : f_pointFin);
         }
         // Ends written as they were read go with the corner count they were read with: the count
         // tells the next reading whether the corners moved under those ends, and the outline can
         // settle to another count after reading without moving them.
-        const bool pointsLus =
-            commeLues[0] && commeLues[1] && f_extremitesLues[0].pointLu && f_extremitesLues[1].pointLu;
-        s.WriteInt32(pointsLus ? f_extremitesLues[0].coinsLus : Nc);
+        s.WriteInt32(avecLesPointsLus() ? f_extremitesLues[0].coinsLus : Nc);
     }
 
     // ---- rows 30 to 33 ----
@@ -1203,8 +1270,10 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
         if (mode == 1 || mode == 2)
             s.WriteSingle(commeLues[k] ? f_extremitesLues[k].valeur
-                                       : seam_end_measured_distance(mode, m.longueurCote[k], m.position[k],
-                                                                    m.posFromDeb[k], m.posFromFin[k]));
+                          : selonCutAway[k]
+                              ? distancesCutAway[k]
+                              : seam_end_measured_distance(mode, m.longueurCote[k], m.position[k],
+                                                           m.posFromDeb[k], m.posFromFin[k]));
         else if (mode <= kModeDernierValide)
             s.WriteSingle(k == 0 ? d.ratioP1 : d.ratioP2);
         if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)

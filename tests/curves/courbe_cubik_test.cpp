@@ -220,6 +220,39 @@ TEST(CourbeCubik, PoComputedAsTheOldOneMovesNoCustomPoint) {
     EXPECT_TRUE(unmoved(again));
 }
 
+// The middle point set beyond the chord's ends sets Po at the end it lies beyond, and moves the
+// custom points once, as that Po set directly does. Set first off the chord and clamped after, Po
+// moved them twice: a point at the start came out at the end.
+TEST(CourbeCubik, AMiddlePointBeyondTheChordMovesTheCustomPointsOnce) {
+    const t_polygone_2d custom = poly({{0, 0}, {0.2f, 0.01f}, {0.5f, 0.02f}, {1, 0}});
+    struct Case {
+        float stored;
+        float x; // of the middle point, in chords
+        float po;
+    };
+    for (const Case& k : {Case{0.0f, -8.8e20f, 0.0f}, Case{0.3f, -0.1f, 0.0f}, Case{0.3f, 1.4f, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << k.stored << " " << k.x);
+        t_courbe_cubik c = cubik(0.1f, k.stored, 4);
+        c.DefineCustomData(&custom);
+        t_courbe_cubik direct = c;
+        c.set_point_controle(1, {10.0f * k.x, 0.5f});
+        direct.SetPo(k.po);
+        EXPECT_EQ(c.GetPo(), k.po);
+        const t_polygone_2d& points = *c.GetPtsControlCourbeCustomAjouteAdim();
+        const t_polygone_2d& attendus = *direct.GetPtsControlCourbeCustomAjouteAdim();
+        for (int32_t i = 0; i < custom.GetCount(); ++i)
+            EXPECT_EQ(points.get_element(i), attendus.get_element(i)) << i;
+
+        t_courbe_cubik adim = cubik(0.1f, k.stored, 4);
+        adim.DefineCustomData(&custom);
+        adim.set_point_controle_adim(1, {k.x, 0.05f});
+        EXPECT_EQ(adim.GetPo(), k.po);
+        for (int32_t i = 0; i < custom.GetCount(); ++i)
+            EXPECT_EQ(adim.GetPtsControlCourbeCustomAjouteAdim()->get_element(i), attendus.get_element(i))
+                << i;
+    }
+}
+
 TEST(CourbeCubik, AddedProfileAddsItsDepthInModesZeroAndFour) {
     for (int32_t type : {0, 1, 2}) {
         SCOPED_TRACE(type);

@@ -393,6 +393,90 @@ TEST(CoutureCutAway, AnEndNamingAnotherSideIsWrittenWhereTheCutAwayLaysIt) {
     }
 }
 
+// A clew cut-away of no distances lays both ends on the clew, and B, moved apart from D, goes to
+// the foot's point before it. An old block takes AB from B's distance: written as measured on the
+// foot (3 m from the tack), it was read as 3 m along the leech. B is written with the leech's
+// corner and AB, which lay it on D and apart onto the foot again.
+TEST(CoutureCutAway, AnEndMovedApartOntoAnotherSideIsWrittenByItsDistance) {
+    const t_chaine8 vieux = test::stamp_of("15032012");
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    auto seam = SeamProbe::on(zone);
+    seam->PlacerCutAway(t_TypeCouture::H_CutAwayClew, 0, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_THAT(seam->GetPDebut(), NearVec(kEcoute, 1e-6));
+    ASSERT_THAT(seam->GetPFin(), NearVec(t_vect3{3, 0, 0}, 1e-6));
+    TMemoryStream bloc;
+    seam->ecrire_sur_stream(bloc, vieux, nullptr, nullptr);
+    EXPECT_EQ(lireA<int32_t>(bloc.Bytes(), kCoinP1Ancien + 4), 1);
+    EXPECT_EQ(lireA<float>(bloc.Bytes(), kDistanceP1Ancien + 4), 0.0f);
+
+    const DeuxLectures l = lireDeuxFois(zone, bloc.Bytes(), vieux);
+    EXPECT_THAT(l.lu->GetPDebut(), NearVec(kEcoute, 1e-6));
+    EXPECT_THAT(l.lu->GetPFin(), NearVec(t_vect3{3, 0, 0}, 1e-6));
+    EXPECT_EQ(l.premiere, bloc.Bytes());
+    EXPECT_EQ(l.seconde, l.premiere);
+}
+
+// An old head cut-away of no distances, as a writer that kept its ends as read wrote it: D on the
+// head's corner and B on the aft head point's side at 0, C some 4 m off a chord of 0.3 m. Reading
+// laid B 1e-6 along that side, measured C there, and the cut-away laid B on D, moved it apart onto
+// the aft head point and placed C for that chord: C came back a few 1e-5 off (Va -13.2999544 for
+// -13.3), and so at every save, B being written as read. B is written with the corner of the side
+// the cut-away lays it on, from which reading lays it where the cut-away does.
+TEST(CoutureCutAway, AnEndMovedApartOntoACornerLeavesCWhereItLies) {
+    // Laid by hand at a stamp older than 03032004: the batten length, the modes (D from the end of
+    // its side, B from the start of its own), the corners and the distances, the two curves' kinds
+    // and values, the seam's kind and its marks.
+    std::vector<uint8_t> bloc(104, 0);
+    ecrireA(bloc, 0, 0.5f);
+    bloc[4] = 2;
+    bloc[5] = 1;
+    ecrireA<int32_t>(bloc, 8, 3);
+    ecrireA<int32_t>(bloc, 12, 2);
+    ecrireA(bloc, 44, -13.3f);
+    ecrireA(bloc, 48, 0.3f);
+    ecrireA(bloc, 56, 0.5f);
+    ecrireA<int32_t>(bloc, 60, int32_t(t_TypeCouture::H_CutAwayHead));
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const DeuxLectures l = lireDeuxFois(zone, bloc, test::stamp_of("01012004"));
+    EXPECT_THAT(l.lu->GetPDebut(), NearVec(kDrisse, 1e-6));
+    EXPECT_THAT(l.lu->GetPFin(), NearVec(kCorne, 1e-6));
+    EXPECT_EQ(lireA<int32_t>(l.premiere, 12), 3);
+    EXPECT_EQ(lireA<float>(l.premiere, 28), 0.0f);
+    EXPECT_EQ(l.seconde, l.premiere);
+}
+
+// A cut-away in a zone no sail lies under lays nothing: its ends stay where their values placed
+// them and are written as read, as any seam's. Read with both ends on the tack of a square, end 2
+// was moved apart onto the clew and written measured there, as the ends a cut-away lays on another
+// side than their corners name are: read back, its ratio of 0 stood 1e-6 up the next side (where,
+// in a zone record, an angle constraint took end 1 across the tack).
+TEST(CoutureCutAway, OneThatLaysNothingWritesItsEndsAsRead) {
+    const t_chaine8 vieux = test::stamp_of("15032012");
+    TestZone zone;
+    zone.f_contour_zone = test::contour_through({kAmure, kEcoute, {4, 4, 0}, {0, 4, 0}}, {1, 1, 1, 1});
+    t_contour_zone& c = *zone.Getcontour();
+    SeamProbe seam(&zone, test::ends(test::on_projected(c, 0, 0.25f), 0, test::on_projected(c, 2, 0.5f), 2),
+                   0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
+    seam.SetTypeCouture(t_TypeCouture::H_CutAwayHead);
+    TMemoryStream bloc;
+    seam.ecrire_sur_stream(bloc, vieux, nullptr, nullptr);
+    std::vector<uint8_t> octets = bloc.Bytes();
+    // Both ends in mode 0, on the foot's corner at a ratio of 0.
+    ASSERT_EQ(lireA<uint16_t>(octets, kCoinP1Ancien - 4), 0);
+    ASSERT_EQ(lireA<int32_t>(octets, kCoinP1Ancien), 0);
+    ecrireA<int32_t>(octets, kCoinP1Ancien + 4, 0);
+    ecrireA(octets, kDistanceP1Ancien, 0.0f);
+    ecrireA(octets, kDistanceP1Ancien + 4, 0.0f);
+
+    const DeuxLectures l = lireDeuxFois(zone, octets, vieux);
+    EXPECT_THAT(l.lu->GetPFin(), NearVec(kEcoute, 1e-6));
+    EXPECT_EQ(lireA<int32_t>(l.premiere, kCoinP1Ancien + 4), 0);
+    EXPECT_EQ(lireA<float>(l.premiere, kDistanceP1Ancien + 4), 0.0f);
+    EXPECT_EQ(l.seconde, l.premiere);
+}
+
 // An old block's end whose distance runs past its side: reading brings it onto the side's end
 // corner, and so does the cut-away, whose AD comes from that distance. Laid past the corner on the
 // next side, the end was written from that side's corner, and the next reading took what it

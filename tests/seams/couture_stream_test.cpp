@@ -57,6 +57,16 @@ public:
                                             false, false, 0);
     }
 
+    // On F1's zone, ends in the middles of outline segments p_segment1 and p_segment2.
+    static std::unique_ptr<BlockProbe> entre(TestZone& p_zone, int32_t p_segment1, int32_t p_segment2) {
+        t_contour_zone& c = *p_zone.Getcontour();
+        return std::make_unique<BlockProbe>(&p_zone,
+                                            test::ends(test::on_projected(c, p_segment1, 0.5f), p_segment1,
+                                                       test::on_projected(c, p_segment2, 0.5f), p_segment2),
+                                            0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false,
+                                            false, false, 0);
+    }
+
     // A value of its own in every field the block stores, for a batten.
     void Remplir() {
         f_LongueurLatte = 1.25f;
@@ -746,12 +756,10 @@ TEST(CoutureStream, CornerPastTheListMovesBackWithOneWarning) {
     TestZone zone(*sail);
     // Rows 28 and 29 are not in blocks of this stamp.
     const t_chaine8 v = stamp_of("20092022");
-    t_contour_zone& c = *zone.Getcontour();
     // End 2 on the luff, behind corner 3.
-    BlockProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.5f), 1, test::on_projected(c, 8, 0.5f), 8),
-                    0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
-    seam.SetCurveID("C7");
-    auto s = ecrire_couture_stream(seam, v);
+    auto seam = BlockProbe::entre(zone, 1, 8);
+    seam->SetCurveID("C7");
+    auto s = ecrire_couture_stream(*seam, v);
     // The zone now has three corners.
     TestZone triangle;
     triangle.f_contour_zone = test::contour_through({{0, 0, 0}, {4, 0, 0}, {0, 8, 0}}, {4, 2, 2});
@@ -861,6 +869,104 @@ TEST(CoutureStream, ACornerPastThoseTheBlockWasWrittenWithIsARefusal) {
     int32_t erreur = -1;
     EXPECT_EQ(lire(stockes - 1, erreur)->f_indiceCoinAv2,
               zone.Getcontour()->Getindices_coins()->GetCount() - 2);
+}
+
+// A branch that its zone seam cuts off along a side is first laid as one point, and as a whole zone
+// once the tree settles. A block that stores its outline's corner count, read on that point, keeps
+// its corners as read, with no warning and no snapshot of the point's corners: placed from them on
+// the settled outline, the seam lies where it was written. Brought onto the point's corner list,
+// both corners became 0. The stored ends and count named an outline reading did not meet (here a
+// count of 7, which the corners fit): the settled outline's are written with the corners as read.
+TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    // From the leech to the luff.
+    auto seam = BlockProbe::entre(zone, 4, 8);
+    std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
+    // Row 28 (the stored ends) follows the two corners and eight further Int32 values; row 29, the
+    // count.
+    std::array<uint8_t, 12> debut{};
+    std::memcpy(debut.data(), &seam->f_pointDeb, debut.size());
+    const size_t ligne28 =
+        size_t(std::search(octets.begin(), octets.end(), debut.begin(), debut.end()) - octets.begin());
+    ASSERT_LT(ligne28, octets.size());
+    const int32_t sept = 7;
+    std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
+    TMemoryStream s;
+    s.WriteBuffer(octets.data(), int64_t(octets.size()));
+    s.SetPosition(0);
+
+    zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
+    test::RecordingNotifier notifier;
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, s, v, erreur);
+    EXPECT_EQ(lu->f_indiceCoinAv1, 1);
+    EXPECT_EQ(lu->f_indiceCoinAv2, 3);
+    EXPECT_TRUE(notifier.messages.empty());
+    zone.f_contour_courant.reset();
+    lu->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_THAT(lu->GetPDebut(), NearVec(seam->GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(lu->GetPFin(), NearVec(seam->GetPFin(), kTolCoutureStream));
+
+    lu->RemesurerExtremitesLues();
+    const std::vector<uint8_t> ecrit = ecrire_couture_stream(*lu, v)->Bytes();
+    int32_t coins[2] = {};
+    std::memcpy(coins, ecrit.data() + ligne28 - 40, sizeof(coins));
+    EXPECT_EQ(coins[0], 1);
+    EXPECT_EQ(coins[1], 3);
+    int32_t compte = 0;
+    std::memcpy(&compte, ecrit.data() + ligne28 + 24, 4);
+    EXPECT_EQ(compte, zone.Getcontour()->Getcoins()->GetCount());
+    t_vect3 ecrits[2] = {};
+    std::memcpy(ecrits, ecrit.data() + ligne28, sizeof(ecrits));
+    EXPECT_THAT(ecrits[0], NearVec(seam->GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(ecrits[1], NearVec(seam->GetPFin(), kTolCoutureStream));
+
+    // A corner that fits the count stored but not the settled outline comes back onto its corner
+    // list, as reading brings it, and is written measured there: the next reading refuses a corner
+    // past the count that goes with it.
+    const int32_t six = 6;
+    std::memcpy(octets.data() + ligne28 - 36, &six, 4);
+    TMemoryStream s6;
+    s6.WriteBuffer(octets.data(), int64_t(octets.size()));
+    s6.SetPosition(0);
+    zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
+    auto lu6 = BlockProbe::lire(&zone, s6, v, erreur);
+    EXPECT_EQ(lu6->f_indiceCoinAv2, 6);
+    zone.f_contour_courant.reset();
+    lu6->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_EQ(lu6->f_indiceCoinAv2, 3);
+    EXPECT_THAT(lu6->GetPFin(), NearVec(seam->GetPFin(), kTolCoutureStream));
+    lu6->RemesurerExtremitesLues();
+    const std::vector<uint8_t> ecrit6 = ecrire_couture_stream(*lu6, v)->Bytes();
+    std::memcpy(coins, ecrit6.data() + ligne28 - 40, sizeof(coins));
+    EXPECT_EQ(coins[1], 3);
+}
+
+// Read on an outline of one point that settles to the corner count stored with the block, the
+// stored ends are written as read: end 2, written on the clew, is placed from its values just off
+// it, and written from there, the stored end moved at the first save and reopen.
+TEST(CoutureStream, StoredEndsReadOnAnOutlineOfOnePointAreWrittenAsReadOnTheSameCount) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    t_contour_zone& c = *zone.Getcontour();
+    BlockProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.5f), 1, test::on_projected(c, 4, 0.0f), 4),
+                    0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
+    const std::vector<uint8_t> octets = ecrire_couture_stream(seam, v)->Bytes();
+    TMemoryStream s;
+    s.WriteBuffer(octets.data(), int64_t(octets.size()));
+    s.SetPosition(0);
+
+    zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
+    int32_t erreur = -1;
+    auto lu = BlockProbe::lire(&zone, s, v, erreur);
+    zone.f_contour_courant.reset();
+    lu->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_THAT(lu->GetPFin(), NearVec(seam.GetPFin(), kTolCoutureStream));
+    lu->RemesurerExtremitesLues();
+    EXPECT_EQ(ecrire_couture_stream(*lu, v)->Bytes(), octets);
 }
 
 // ---- bad blocks ------------------------------------------------------------------------------------
