@@ -126,11 +126,14 @@ void t_arbre_zones::RebuildSplitLimitsAndSymmetry() {
     // A symmetric zone takes its split marks from its sister's only when it is mirrored, after the
     // split zones' seams were straightened. A tree whose marks the mirroring changed passes again,
     // as the next reading of its record would: a seam between a split zone and one that became
-    // split is straightened now, not at the next save and reopen.
+    // split is straightened now, not at the next save and reopen. The seam ends snap in the first
+    // pass only, as in the one pass of that next reading: a snap moves an end to the middle of a
+    // seam end and its tangent's crossing with the outline, and a second one moved it on again.
     for (int32_t passe = 0; passe < 2; ++passe) {
         bool coutureFilleModifiee = false;
         RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, false);
-        AdjustSeamLimitsRecurse(true, kSeamLimitsOwnSwitches, kSeamLimitsPlanThreshold, nullptr);
+        if (passe == 0)
+            AdjustSeamLimitsRecurse(true, kSeamLimitsOwnSwitches, kSeamLimitsPlanThreshold, nullptr);
         std::vector<bool> marques;
         marques_refendues(*this, marques);
         if (RebuildZoneSymmetricRecurse(false, nullptr) == nullptr)
