@@ -1,4 +1,5 @@
 // Development jobs: one cylinder panel of radius 2, its rows 1.5 apart, unrolled strip by strip;
+// a flat panel whose outline piles thousands of points together, beside the same panel without;
 // and the quality of the flat map of four panels (flat, cylinder, cone, sphere band) against
 // CGAL's ARAP and LSCM parameterizations of the same dense mesh, when CGAL and Eigen are found.
 //
@@ -6,7 +7,10 @@
 // grid over the panel (twice the columns, nine rows) placed by the job's inner-point lay-off.
 // Each map reports, over every edge of the dense grid, the mean and largest strain |l'/l - 1|,
 // the flat area over the 3D area, and the larger relative length error of the two rows.
+#include "side_by_side.h"
+
 #include "seams/mizaplat.h"
+#include "seams/rectangle_panels.h"
 
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
@@ -59,6 +63,30 @@ void BM_Developpe(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Developpe)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A panel whose rows pile thousands of nodes on one point (the tests' piled panel) developed with
+// an internal node, beside the same panel with its nodes spread: its projected outline, which the
+// internal elements are laid in, holds thousands of points together.
+void BM_DeveloppePiledOutline(benchmark::State& state) {
+    const auto with_node = [](std::unique_ptr<tv::t_3dAdevelopper> p_mesh) {
+        p_mesh->Ajouter_Noeud_interne({-0.5f, 0.5f, 0.0f}, {0, 0, 1}, 0);
+        return p_mesh;
+    };
+    const int32_t colonnes = int32_t(state.range(0));
+    const auto piled = with_node(tv::test::PiledPanel(colonnes, int32_t(state.range(1))));
+    const auto spread = with_node(tv::test::PiledPanel(colonnes, 0));
+    const auto develop = [](const tv::t_3dAdevelopper& p_mesh) {
+        tv::t_mizaplat job(tv::t_3dAdevelopper::copie(p_mesh));
+        job.Developpe(false, 0.0349f, false);
+        benchmark::DoNotOptimize(job.GetNb_laizes());
+    };
+    tv::bench::run_side_by_side(
+        state, "piled", [&] { develop(*piled); }, "spread", [&] { develop(*spread); });
+}
+BENCHMARK(BM_DeveloppePiledOutline)
+    ->ArgNames({"columns", "pile"})
+    ->Args({4000, 3800})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- map quality --------------------------------------------------------------------------------
 

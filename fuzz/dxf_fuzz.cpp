@@ -58,6 +58,22 @@ void fill_seed_drawing(tv::t_fichierDxf2005& dessin) {
     }
 }
 
+// Far below the program's: an input that reaches a bound still runs in milliseconds (at the
+// program's, a 28 kB drawing wrote 9 million lines flat, and the runs fell to a few a second),
+// and small drawings reach them, so that what lies past a bound is fuzzed too.
+tv::DxfBudget fuzz_budget() {
+    tv::DxfBudget budget;
+    budget.steps = 20000;
+    budget.extractedPoints = 100000;
+    budget.extractedPolylines = 10000;
+    budget.flatPoints = 50000;
+    budget.arrayCells = 2000;
+    return budget;
+}
+
+// The same for the panel readers' placing of blocks.
+constexpr int64_t kFuzzPlacements = 5000;
+
 tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs) {
     tv::TStringList lignes;
     p_dessin.SaveToDXFStringList(lignes, p_blocs, true, 6);
@@ -67,6 +83,12 @@ tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // libFuzzer grows its inputs up to the largest one of the corpus, and the regression inputs of
+    // blocks placed inside one another take tens of kilobytes to make their count: mutated that
+    // large, every run reads and writes some 20 000 lines, a few runs a second. A drawing that
+    // reaches every bound above fits in 8 kB; the regressions are still replayed whole by the seed
+    // replay, and cut to that length here.
+    tv::fuzz::default_option(argc, argv, "-max_len=8192");
     tv::t_fichierDxf2005 dessin;
     fill_seed_drawing(dessin);
     tv::fuzz::set_up(
@@ -95,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::TMemoryStream stream;
     stream.WriteBuffer(data, static_cast<int64_t>(size));
     tv::t_fichierDxf2005 dessin;
+    dessin.f_budget = fuzz_budget();
     dessin.LireDXFFromStream(&stream);
     tv::t_liste_polygone_3d polylines;
     tv::TStringList layers;
@@ -120,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::TStringList lines;
     lines.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const int32_t mode : {tv::kDxfOutlineFromLeftmost, tv::kDxfOutlineFromFirst, tv::kDxfNoOutline}) {
-        const std::unique_ptr<tv::t_liste_dxf> entities = tv::ReadAsciiDxfEntitiesFromLines(lines);
+        const std::unique_ptr<tv::t_liste_dxf> entities =
+            tv::ReadAsciiDxfEntitiesFromLines(lines, kFuzzPlacements);
         std::unique_ptr<tv::t_bezier> contour;
         std::unique_ptr<tv::t_liste_bezier> cuts;
         std::unique_ptr<tv::t_liste_bezier> traces;

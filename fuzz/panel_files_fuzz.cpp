@@ -60,6 +60,10 @@ template <class Write> tv::fuzz::Bytes written_panel_file(const std::string& p_n
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // libFuzzer grows its inputs up to the largest one of the corpus; the DXF regression inputs of
+    // blocks placed inside themselves take tens of kilobytes to make their count, and inputs grown
+    // that large halved the runs. They are replayed whole by the seed replay, and cut here.
+    tv::fuzz::default_option(argc, argv, "-max_len=8192");
     tv::fuzz::set_up(
         argc, argv,
         {picked_panel_file(

@@ -597,10 +597,13 @@ void t_bezier::AjouteBezier(const t_bezier& p_bezier, bool p_SensInverse) {
 }
 
 void t_bezier::InsereBezierAuDebut(const t_bezier& p_bezier, bool p_SensInverse) {
-    const int32_t n = p_bezier.GetCount();
-    auto copies = element_copies(p_bezier, p_SensInverse);
-    for (int32_t j = 0; j < n; ++j)
-        Insert(j, std::move(copies[static_cast<size_t>(j)]));
+    // The path's elements move behind the copies once, not once per copy.
+    std::vector<std::unique_ptr<t_element_bezier>> elements = element_copies(p_bezier, p_SensInverse);
+    std::vector<std::unique_ptr<t_element_bezier>> former = ExtractAll();
+    elements.reserve(elements.size() + former.size());
+    for (std::unique_ptr<t_element_bezier>& e : former)
+        elements.push_back(std::move(e));
+    ReplaceAll(std::move(elements));
     invalider_courbe();
 }
 

@@ -5,6 +5,7 @@
 #include "curves/polygone_3d.h"
 #include "flat_panels/records/dxf2005.h"
 #include "flat_panels/records/dxf_text.h"
+#include "foundation/remaining_indices.h"
 #include "foundation/vect_value.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -13,10 +14,13 @@
 #include "platform/text_utils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 namespace tv {
 
@@ -232,10 +236,183 @@ struct DxfChain {
     t_vect2 end{0.0f, 0.0f};
 };
 
-void insert_segment_in_front(t_vect2 p_debut, t_vect2 p_fin, t_bezier& p_path) {
-    t_bezier piece;
-    BezierAddSegment(p_debut, p_fin, piece, 0, 0, 0, 0);
-    p_path.InsereBezierAuDebut(piece, false);
+// Where the ends of the lines and arcs not yet chained lie: square cells four times the joining
+// distance wide, each listing its ends in record order. Two ends that join lie less than a quarter
+// of a cell apart, so the few cells within a quarter cell of a point hold every end that can join
+// there; looking at them in record order finds the first record that joins, which the walk through
+// the records in list order found.
+class DxfEndCells {
+public:
+    DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon);
+
+    // Takes the record's ends out of the cells.
+    void Remove(int32_t p_record);
+    // The first record (-1 for none) with an end close to p_near (PointsProches) that p_accept
+    // takes, below p_before.
+    template <class Close, class Accept>
+    int32_t First(t_vect2 p_near, int32_t p_before, Close p_close, Accept p_accept);
+
+private:
+    struct End {
+        int32_t record;
+        t_vect2 point;
+    };
+    struct Cell {
+        uint32_t begin;
+        uint32_t end;
+        uint32_t removed;
+    };
+    struct Key {
+        int64_t x;
+        int64_t y;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(uint64_t(k.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(k.y));
+        }
+    };
+
+    // The cell column (row) of coordinate v: floor(v / size), held within +-2^50. Up to there the
+    // rounding of the quotients is far below the quarter cell the search allows for; beyond, the
+    // ends share the outermost cells.
+    double Quotient(float v) const { return double(v) / f_size; }
+    static int64_t Column(double q) { return int64_t(std::clamp(std::floor(q), -kLimit, kLimit)); }
+
+    static constexpr double kLimit = 1125899906842624.0; // 2^50
+
+    double f_size = 0;
+    std::vector<End> f_ends;
+    std::vector<Cell> f_cells;
+    std::unordered_map<Key, uint32_t, KeyHash> f_index;
+    // The cells of each record's two ends, -1 for an end without one.
+    std::vector<std::array<int32_t, 2>> f_cellOf;
+    std::vector<bool> f_removed;
+};
+
+bool chains_by_ends(const t_element_dxf& e) {
+    return e.fonction == t_fonction::F_LINE || e.fonction == t_fonction::F_ARC;
+}
+
+// The two ends a record joins by: a line's two points, an arc's start and end.
+std::array<t_vect2, 2> joining_ends(const t_element_dxf& e) {
+    return e.fonction == t_fonction::F_LINE ? std::array<t_vect2, 2>{e.pt1, e.pt2}
+                                            : std::array<t_vect2, 2>{e.pt2, e.pt3};
+}
+
+bool finite_point(t_vect2 p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]);
+}
+
+DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon)
+    : f_cellOf(p_records.size(), {-1, -1}), f_removed(p_records.size(), false) {
+    // No distance is below a joining distance that is not above 0, and no distance from an end
+    // that is not a finite point is below any: those ends are left out.
+    if (!(p_epsilon > 0.0f))
+        return;
+    f_size = 4.0 * double(p_epsilon);
+    std::vector<std::pair<uint32_t, End>> placed;
+    for (size_t r = 0; r < p_records.size(); ++r) {
+        if (!chains_by_ends(*p_records[r]))
+            continue;
+        const std::array<t_vect2, 2> ends = joining_ends(*p_records[r]);
+        for (size_t k = 0; k < 2; ++k) {
+            if (!finite_point(ends[k]))
+                continue;
+            const Key key{Column(Quotient(ends[k][0])), Column(Quotient(ends[k][1]))};
+            const auto [where, added] = f_index.try_emplace(key, uint32_t(f_cells.size()));
+            if (added)
+                f_cells.push_back({0, 0, 0});
+            f_cellOf[r][k] = int32_t(where->second);
+            ++f_cells[where->second].end;
+            placed.push_back({where->second, End{int32_t(r), ends[k]}});
+        }
+    }
+    // The ends grouped by cell, each cell's in record order.
+    uint32_t offset = 0;
+    for (Cell& c : f_cells) {
+        c.begin = offset;
+        offset += c.end;
+        c.end = c.begin;
+    }
+    f_ends.resize(placed.size());
+    for (const auto& [cell, end] : placed)
+        f_ends[f_cells[cell].end++] = end;
+}
+
+void DxfEndCells::Remove(int32_t p_record) {
+    f_removed[size_t(p_record)] = true;
+    for (const int32_t c : f_cellOf[size_t(p_record)]) {
+        if (c < 0)
+            continue;
+        Cell& cell = f_cells[size_t(c)];
+        // Once half a cell's ends are gone they leave it, so that searches step over few of them.
+        if (2 * ++cell.removed > cell.end - cell.begin) {
+            const auto from = f_ends.begin() + cell.begin;
+            const auto kept = std::remove_if(from, f_ends.begin() + cell.end,
+                                             [&](const End& e) { return f_removed[size_t(e.record)]; });
+            cell.end = uint32_t(kept - f_ends.begin());
+            cell.removed = 0;
+        }
+    }
+}
+
+template <class Close, class Accept>
+int32_t DxfEndCells::First(t_vect2 p_near, int32_t p_before, Close p_close, Accept p_accept) {
+    if (f_cells.empty() || !finite_point(p_near))
+        return -1;
+    int32_t best = p_before;
+    // The quotients of two ends closer than the joining distance differ by less than a quarter,
+    // and each is rounded by at most 2^-53 of itself.
+    std::array<std::array<int64_t, 2>, 2> range{};
+    for (size_t axis = 0; axis < 2; ++axis) {
+        const double q = Quotient(p_near[axis]);
+        const double margin = 0.25 * (1.0 + 1e-6) + 4.0 * std::ldexp(std::fabs(q) + 1.0, -53);
+        range[axis] = {Column(q - margin), Column(q + margin)};
+    }
+    for (int64_t x = range[0][0]; x <= range[0][1]; ++x) {
+        for (int64_t y = range[1][0]; y <= range[1][1]; ++y) {
+            const auto where = f_index.find(Key{x, y});
+            if (where == f_index.end())
+                continue;
+            const Cell& cell = f_cells[where->second];
+            for (uint32_t k = cell.begin; k < cell.end; ++k) {
+                const End& e = f_ends[k];
+                if (e.record >= best)
+                    break;
+                if (!f_removed[size_t(e.record)] && p_close(e.point, p_near) && p_accept(e.record)) {
+                    best = e.record;
+                    break;
+                }
+            }
+        }
+    }
+    return best < p_before ? best : -1;
+}
+
+// The pieces joined in front of a chain, kept to be placed there at once when the chain ends.
+struct DxfFrontPiece {
+    const t_element_dxf* record;
+    int32_t typeMatch;
+};
+
+void place_in_front(const std::vector<DxfFrontPiece>& p_pieces, t_bezier& p_path) {
+    if (p_pieces.empty())
+        return;
+    // The last piece joined comes first; each element is a copy, as each piece placed alone was.
+    t_bezier front;
+    for (auto it = p_pieces.rbegin(); it != p_pieces.rend(); ++it) {
+        const t_element_dxf& e = *it->record;
+        if (e.fonction == t_fonction::F_LINE) {
+            const t_vect2 near = it->typeMatch == 1 ? e.pt1 : e.pt2;
+            const t_vect2 far = it->typeMatch == 1 ? e.pt2 : e.pt1;
+            BezierAddSegment(far, near, front, 0, 0, 0, 0);
+        } else {
+            // Placed so that it ends on the chain's start: forward when pt3 touches it.
+            BezierAddArc(e.pt1, e.pt2, e.pt3, it->typeMatch != 2, true, front);
+        }
+    }
+    p_path.InsereBezierAuDebut(front, false);
 }
 
 } // namespace
@@ -258,9 +435,10 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     pv_contour = std::make_unique<t_bezier>();
     pv_decoupes = std::make_unique<t_liste_bezier>();
     pv_traces = std::make_unique<t_liste_bezier>();
-    std::vector<t_element_dxf*> travail;
+    std::vector<t_element_dxf*> records;
+    records.reserve(f_elements.size());
     for (const std::unique_ptr<t_element_dxf>& e : f_elements)
-        travail.push_back(e.get());
+        records.push_back(e.get());
 
     float minX = 0.0f;
     float maxX = 0.0f;
@@ -275,21 +453,30 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     const auto PointsProches = [epsilon](t_vect2 a, t_vect2 b) {
         return std::hypot(a[0] - b[0], a[1] - b[1]) < epsilon;
     };
+    // The records not yet chained, in list order: the chains start at the first of them and, among
+    // the pieces that join a chain, take the first.
+    RemainingIndices travail(records.size());
+    DxfEndCells ends(records, epsilon);
+    const auto take = [&](int32_t p_record) {
+        travail.Remove(p_record);
+        ends.Remove(p_record);
+    };
 
-    size_t depart = 0;
+    int32_t depart = 0;
     if (p_loadingMode == kDxfOutlineFromLeftmost)
-        depart = static_cast<size_t>(std::max(IndiceElementDepart(), 0));
+        depart = std::max(IndiceElementDepart(), 0);
     // The match kind of the last search; a first arc, before any search, runs from pt3 to pt2.
     int32_t typeMatch = -1;
     bool outline = p_loadingMode != kDxfNoOutline;
     std::string outlineLayer;
+    std::vector<DxfFrontPiece> front;
 
-    while (!travail.empty()) {
+    while (!travail.Empty()) {
         const bool isOutline = outline;
         outline = false;
-        const size_t taken = isOutline ? depart : 0;
-        const t_element_dxf& first = *travail[taken];
-        travail.erase(travail.begin() + static_cast<std::ptrdiff_t>(taken));
+        const int32_t taken = isOutline ? depart : travail.First();
+        const t_element_dxf& first = *records[size_t(taken)];
+        take(taken);
         DxfChain chain;
         if (isOutline) {
             outlineLayer = first.layer;
@@ -330,70 +517,54 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
             break;
         }
 
-        while (grows && !travail.empty()) {
-            size_t found = travail.size();
-            for (size_t k = 0; k < travail.size(); ++k) {
-                const t_element_dxf& e = *travail[k];
+        // The piece that joins is the first in list order with an end close to either end of
+        // the chain; while the outline is built, the first on its layer.
+        const auto onLayer = [&](int32_t p_record) {
+            return !isOutline || records[size_t(p_record)]->layer == outlineLayer;
+        };
+        front.clear();
+        while (grows && !travail.Empty()) {
+            const int32_t atEnd = ends.First(chain.end, int32_t(records.size()), PointsProches, onLayer);
+            const int32_t found =
+                ends.First(chain.start, atEnd < 0 ? int32_t(records.size()) : atEnd, PointsProches, onLayer);
+            const int32_t joined = found >= 0 ? found : atEnd;
+            if (joined < 0) {
                 typeMatch = -1;
-                if (e.fonction == t_fonction::F_LINE) {
-                    if (PointsProches(e.pt1, chain.end))
-                        typeMatch = 1;
-                    else if (PointsProches(e.pt2, chain.end))
-                        typeMatch = 2;
-                    else if (PointsProches(e.pt1, chain.start))
-                        typeMatch = 11;
-                    else if (PointsProches(e.pt2, chain.start))
-                        typeMatch = 12;
-                } else if (e.fonction == t_fonction::F_ARC) {
-                    if (PointsProches(e.pt2, chain.end))
-                        typeMatch = 2;
-                    else if (PointsProches(e.pt3, chain.end))
-                        typeMatch = 3;
-                    else if (PointsProches(e.pt2, chain.start))
-                        typeMatch = 12;
-                    else if (PointsProches(e.pt3, chain.start))
-                        typeMatch = 13;
-                }
-                if (typeMatch >= 0 && isOutline && e.layer != outlineLayer)
-                    typeMatch = -1;
-                if (typeMatch >= 0) {
-                    found = k;
-                    break;
-                }
-            }
-            if (found == travail.size())
                 break;
-            const t_element_dxf& e = *travail[found];
-            travail.erase(travail.begin() + static_cast<std::ptrdiff_t>(found));
+            }
+            const t_element_dxf& e = *records[size_t(joined)];
+            // A line's kinds are 1 and 2 for pt1 and pt2, an arc's 2 and 3 for pt2 and pt3.
+            const std::array<t_vect2, 2> joining = joining_ends(e);
+            const int32_t kind = e.fonction == t_fonction::F_LINE ? 1 : 2;
+            if (PointsProches(joining[0], chain.end))
+                typeMatch = kind;
+            else if (PointsProches(joining[1], chain.end))
+                typeMatch = kind + 1;
+            else if (PointsProches(joining[0], chain.start))
+                typeMatch = kind + 10;
+            else
+                typeMatch = kind + 11;
+            const int32_t after = travail.Next(joined);
+            take(joined);
             // Kinds above 10 join at the chain's start; the kind kept is the one of its end.
             const bool atStart = typeMatch > 10;
             if (atStart)
                 typeMatch -= 10;
-            if (e.fonction == t_fonction::F_LINE) {
-                const t_vect2 near = typeMatch == 1 ? e.pt1 : e.pt2;
-                const t_vect2 far = typeMatch == 1 ? e.pt2 : e.pt1;
-                if (atStart) {
-                    insert_segment_in_front(far, near, *chain.path);
-                    chain.start = far;
-                } else {
-                    BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
-                    chain.end = far;
-                }
+            const t_vect2 near = joining[typeMatch == kind ? 0 : 1];
+            const t_vect2 far = joining[typeMatch == kind ? 1 : 0];
+            if (atStart) {
+                front.push_back({&e, typeMatch});
+                chain.start = far;
             } else {
-                const bool fromPt2 = typeMatch == 2;
-                const t_vect2 far = fromPt2 ? e.pt3 : e.pt2;
-                if (atStart) {
-                    // Inserted so that it ends on the chain's start: forward when pt3 touches it.
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, !fromPt2, false, *chain.path);
-                    chain.start = far;
-                } else {
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, fromPt2, true, *chain.path);
-                    chain.end = far;
-                }
+                if (e.fonction == t_fonction::F_LINE)
+                    BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
+                else
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch == 2, true, *chain.path);
+                chain.end = far;
             }
             bool closed = PointsProches(chain.end, chain.start);
-            if (closed && e.fonction == t_fonction::F_LINE && found < travail.size()) {
-                const t_element_dxf& next = *travail[found];
+            if (closed && e.fonction == t_fonction::F_LINE && after >= 0) {
+                const t_element_dxf& next = *records[size_t(after)];
                 if (next.fonction == t_fonction::F_LINE && next.idPolylineRef >= 0 &&
                     next.idPolylineRef == e.idPolylineRef && PointsProches(next.pt1, chain.end))
                     closed = false;
@@ -403,8 +574,10 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
                 break;
             }
         }
-        if (chain.path != nullptr)
+        if (chain.path != nullptr) {
+            place_in_front(front, *chain.path);
             chain.path->invalider_courbe();
+        }
     }
     if (p_loadingMode == kDxfNoOutline)
         BezierAddSegment({0.0f, 0.0f}, {0.0f, 0.0f}, *pv_contour, 0, 0, 0, 0);
@@ -522,7 +695,8 @@ bool written_in_object_frame(const std::string& p_kind, int64_t p_flags) {
 // The model, the block definitions and the placements of a drawing's lines.
 class DxfScanner {
 public:
-    explicit DxfScanner(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
+    DxfScanner(const std::vector<std::string>& p_lines, int64_t p_placements)
+        : f_lines(p_lines), f_placements(p_placements) {}
 
     DxfPlacedEntities Run() {
         Scan();
@@ -531,10 +705,11 @@ public:
         Expand(f_model, DxfPlacement{}, chaine);
         DxfPlacedEntities result;
         if (f_refused) {
-            result.refusal = "its blocks, placed inside one another, make more than " +
-                             std::to_string(kDxfMaxPlacements) + " placements";
+            result.refusal = Refusal();
             return result;
         }
+        if (f_cycles)
+            Log("DXF: blocks placed inside themselves are not placed there again");
         if (f_tooDeep)
             Log("DXF: blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
                 " levels are left out");
@@ -697,13 +872,27 @@ private:
             resolve(block.items);
     }
 
-    // One more placement; false, and the drawing refused, past the budget.
-    bool Spend() {
-        if (++f_placements > kDxfMaxPlacements)
+    // Why the drawing is refused: its blocks placed inside one another, or else the entities they
+    // bring or the cells of its arrays, whichever took more of the budget.
+    std::string Refusal() const {
+        const std::string budget = std::to_string(f_placements);
+        if (f_nested)
+            return "its blocks, placed inside one another, make more than " + budget + " placements";
+        if (f_cells > f_brought)
+            return "its arrays place its blocks more than " + budget + " times";
+        return "the blocks it places bring more than " + budget + " entities";
+    }
+
+    // One more step; false, and the drawing refused, past the budget.
+    bool Spend(int64_t& pv_count) {
+        ++pv_count;
+        if (f_brought + f_cells > f_placements)
             f_refused = true;
         return !f_refused;
     }
 
+    // Every item a placed block brings is a step, whatever becomes of it (an INSERT of a block being
+    // placed, one too deep, a text), and so is every cell of an array past its first.
     void Expand(const std::vector<DxfScanItem>& p_items, const DxfPlacement& p_placement,
                 std::vector<const DxfScanBlock*>& pv_chaine) {
         for (const DxfScanItem& item : p_items) {
@@ -713,20 +902,22 @@ private:
                 f_truncated = true;
                 return;
             }
+            if (!pv_chaine.empty() && !Spend(f_brought))
+                return;
             if (item.target == nullptr) {
-                // What a placed block brings counts as much as the block's own placement.
-                if (!pv_chaine.empty() && !Spend())
-                    return;
                 f_out.push_back({item.kind, item.begin, item.end, item.frame.Then(p_placement)});
                 continue;
             }
             const DxfScanBlock* block = item.target;
-            if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end())
+            if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end()) {
+                f_cycles = true;
                 continue;
+            }
             if (pv_chaine.size() >= static_cast<size_t>(kDxfMaxBlockNesting)) {
                 f_tooDeep = true;
                 continue;
             }
+            f_nested = f_nested || !pv_chaine.empty();
             // A spacing of 0 puts every cell of that direction in one place: it is placed once.
             const int64_t columns = item.columnSpacing != 0 ? item.columns : 1;
             const int64_t rows = item.rowSpacing != 0 ? item.rows : 1;
@@ -735,7 +926,8 @@ private:
             const double sinus = std::sin(angle);
             pv_chaine.push_back(block);
             for (int64_t row = 0; row < rows && !f_refused; ++row)
-                for (int64_t column = 0; column < columns && Spend(); ++column) {
+                for (int64_t column = 0; column < columns && (row + column == 0 || Spend(f_cells));
+                     ++column) {
                     const double x = static_cast<double>(column) * item.columnSpacing;
                     const double y = static_cast<double>(row) * item.rowSpacing;
                     const t_vect3 position{static_cast<float>(item.position[0] + x * cosinus - y * sinus),
@@ -755,16 +947,23 @@ private:
     std::vector<DxfScanItem> f_model;
     std::map<std::string, DxfScanBlock> f_blocks;
     std::vector<DxfPlacedEntity> f_out;
-    int64_t f_placements = 0;
+    // The steps the placing may take, and those taken: the items placed blocks brought, and the
+    // cells of arrays past their first.
+    int64_t f_placements;
+    int64_t f_brought = 0;
+    int64_t f_cells = 0;
     bool f_truncated = false;
     bool f_tooDeep = false;
+    bool f_cycles = false;
+    // A block was placed inside a placed block.
+    bool f_nested = false;
     bool f_refused = false;
 };
 
 } // namespace
 
-DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines) {
-    return DxfScanner(p_lines).Run();
+DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines, int64_t p_placements) {
+    return DxfScanner(p_lines, p_placements).Run();
 }
 
 // ---- the text reader ----------------------------------------------------------------------------
@@ -798,10 +997,11 @@ std::string_view first_token(std::string_view p_line) {
 // Reads the entities where the drawing places them, one line pair at a time.
 class DxfEntityReader {
 public:
-    explicit DxfEntityReader(const std::vector<std::string>& p_lignes) : f_lignes(p_lignes) {}
+    DxfEntityReader(const std::vector<std::string>& p_lignes, int64_t p_placements)
+        : f_lignes(p_lignes), f_placements(p_placements) {}
 
     std::unique_ptr<t_liste_dxf> read() {
-        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes);
+        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes, f_placements);
         if (!drawing.refusal.empty()) {
             Log("DXF: the drawing is not read: " + drawing.refusal);
             return std::move(f_liste);
@@ -1298,6 +1498,7 @@ private:
     }
 
     const std::vector<std::string>& f_lignes;
+    int64_t f_placements;
     size_t f_ligne = 0;
     size_t f_fin = 0;
     bool f_finLue = false;
@@ -1333,16 +1534,18 @@ private:
 
 } // namespace
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes) {
-    return DxfEntityReader(p_lignes).read();
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes,
+                                                           int64_t p_placements) {
+    return DxfEntityReader(p_lignes, p_placements).read();
 }
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes) {
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
+                                                           int64_t p_placements) {
     std::vector<std::string> lignes;
     lignes.reserve(static_cast<size_t>(p_lignes.GetCount()));
     for (int32_t i = 0; i < p_lignes.GetCount(); ++i)
         lignes.push_back(p_lignes[i]);
-    return ReadAsciiDxfEntitiesFromLines(lignes);
+    return ReadAsciiDxfEntitiesFromLines(lignes, p_placements);
 }
 
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {

@@ -11,8 +11,8 @@
 // keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC, POINT, TEXT and ELLIPSE; the other kinds are
 // counted and logged in one line. Polyline segments become lines (with the polyline's number) or,
 // with a bulge, arcs. A number that does not parse reads as 0 (one log line per file). A drawing
-// whose blocks placed inside one another make more placements than any panel drawing holds is not
-// read, with a log line that says so.
+// whose blocks make more placements than any panel drawing holds (kDxfMaxPlacements) is not read,
+// with a log line that says why.
 #pragma once
 
 #include "curves/bezier.h"
@@ -136,11 +136,14 @@ inline constexpr int64_t kDxfMaxPairsPerEntity = 1000000;
 inline constexpr int64_t kDxfMaxEntities = 1000000;
 // Blocks placed inside blocks deeper than this are not shown.
 inline constexpr int32_t kDxfMaxBlockNesting = 32;
-// The most placements the blocks of one drawing may make: each block placed (each cell of an
-// array placement) and each entity a placed block brings counts one. A flat panel drawn in a CAD
-// program places a few hundred at most, and a panel with a logo or lettering made of blocks some
-// thousands; blocks placed ten at a time inside one another pass it within six levels, where
-// placing them all would take minutes or never end. A drawing past it is not read.
+// The most placements the blocks of one drawing may make: each entity a placed block brings
+// counts one, whatever becomes of it (an INSERT counts whether it places its block or is passed
+// over, its block being placed already or lying too deep; a text counts though it adds no line),
+// and so does each cell of an array placement past its first. A flat panel drawn in a CAD program
+// places a few hundred at most, and a panel with a logo or lettering made of blocks some thousands;
+// blocks placed ten at a time inside one another pass it within six levels, and a block holding
+// thousands of INSERTs of itself within a few placements, where placing them all would take
+// minutes or never end. A drawing past it is not read.
 inline constexpr int64_t kDxfMaxPlacements = 100000;
 
 // Where a placed entity lies in the drawing: p' = [a b; c d] p + (e, f) of its block coordinates.
@@ -187,8 +190,8 @@ struct DxfPlacedEntity {
 
 struct DxfPlacedEntities {
     std::vector<DxfPlacedEntity> entities;
-    // Why the drawing is not read (its blocks make more than kDxfMaxPlacements placements); empty
-    // when it is, and the entities are then empty.
+    // Why the drawing is not read (its blocks make more than kDxfMaxPlacements placements), in
+    // words for the log; empty when it is read. The entities are then empty.
     std::string refusal;
 };
 
@@ -199,14 +202,18 @@ struct DxfPlacedEntities {
 // blocks no INSERT places are left out; an INSERT of a block the file does not define stays an
 // entity of kind INSERT. A block placed inside itself, or nested beyond kDxfMaxBlockNesting, is
 // not expanded again (with a log line); past kDxfMaxEntities entities the rest is left out (with
-// a log line).
-DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines);
+// a log line). p_placements: the placements the blocks may make (kDxfMaxPlacements but where a fuzz
+// program asks for fewer).
+DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines,
+                                   int64_t p_placements = kDxfMaxPlacements);
 
 // Reads a text DXF file into a new list: the lines as DecodeDxfText decodes them; a file that is no
 // text DXF gives an empty list and a log line. A file that cannot be read raises the file error.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic);
-// The same from the lines of a file already read.
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes);
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes);
+// The same from the lines of a file already read, its blocks making at most p_placements placements.
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
+                                                           int64_t p_placements = kDxfMaxPlacements);
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes,
+                                                           int64_t p_placements = kDxfMaxPlacements);
 
 } // namespace tv

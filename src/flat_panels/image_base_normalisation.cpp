@@ -1,5 +1,6 @@
 #include "flat_panels/image_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,10 +13,12 @@ bool is_trace_tipe(int32_t p_tipe) {
     return p_tipe == kTipeTrace || p_tipe == kTipeTraceArc;
 }
 
-// Decreases the index when it names the removed point or one after it.
-void follow_removal(int32_t& p_index, int32_t p_removed) {
-    if (p_index >= p_removed)
-        --p_index;
+// An index into the points before the removals (p_removed, in increasing order, each at or after
+// the point it merged into) goes down by one for each point removed at or before it: one that
+// named a removed point then names the point that point merged into.
+void follow_removals(int32_t& p_index, const std::vector<int32_t>& p_removed) {
+    p_index -= static_cast<int32_t>(std::upper_bound(p_removed.begin(), p_removed.end(), p_index) -
+                                    p_removed.begin());
 }
 
 } // namespace
@@ -87,35 +90,38 @@ void t_ImageBase::Verifi() {
 }
 
 void t_ImageBase::SuppDoublons(t_liste_indice* p_listeIndicesASuivre, float p_seuil) {
-    bool removedAny = false;
-    for (int32_t i = 0; i < GetCount(); ++i) {
-        while (i + 1 < GetCount()) {
-            t_pointQuorsel& a = point(i);
-            const t_pointQuorsel& b = point(i + 1);
-            const bool same =
-                std::fabs(b.X - a.X) < p_seuil && std::fabs(b.Y - a.Y) < p_seuil && b.Tipe == a.Tipe;
-            if (!same)
-                break;
+    // One pass: each point is compared with the last one kept, and the kept ones move down as they
+    // come, where removing one point at a time moved all those after it.
+    std::vector<int32_t> removed;
+    size_t kept = 0;
+    for (size_t r = 1; r < f_items.size(); ++r) {
+        t_pointQuorsel& a = *f_items[kept];
+        const t_pointQuorsel& b = *f_items[r];
+        const bool same =
+            std::fabs(b.X - a.X) < p_seuil && std::fabs(b.Y - a.Y) < p_seuil && b.Tipe == a.Tipe;
+        if (same) {
             // The element that ended here and the one that started here become one.
             if (a.Mode == kModeElementEnd)
                 a.Mode = kModeOrdinary;
-            const int32_t removed = i + 1;
-            Delete(removed);
-            removedAny = true;
-            for (int32_t* index :
-                 {&f_points_coutures.point1_bas, &f_points_coutures.point2_bas,
-                  &f_points_coutures.point1_haut, &f_points_coutures.point2_haut,
-                  &f_points_coutures.pointmid_bas, &f_points_coutures.pointmid_haut, &f_indicePosMarquage,
-                  &f_indiceDirMarquage, &f_indicePosMarquage2, &f_indiceDirMarquage2, &f_idDroitFil1,
-                  &f_idDroitFil2, &f_idDroitFil3, &f_idDroitFil4})
-                follow_removal(*index, removed);
-            if (p_listeIndicesASuivre != nullptr)
-                for (int32_t& index : p_listeIndicesASuivre->Elements())
-                    follow_removal(index, removed);
+            f_items[r].reset();
+            removed.push_back(static_cast<int32_t>(r));
+        } else if (++kept != r) {
+            f_items[kept] = std::move(f_items[r]);
         }
     }
-    if (removedAny)
-        invalider();
+    if (removed.empty())
+        return;
+    f_items.resize(kept + 1);
+    for (int32_t* index :
+         {&f_points_coutures.point1_bas, &f_points_coutures.point2_bas, &f_points_coutures.point1_haut,
+          &f_points_coutures.point2_haut, &f_points_coutures.pointmid_bas, &f_points_coutures.pointmid_haut,
+          &f_indicePosMarquage, &f_indiceDirMarquage, &f_indicePosMarquage2, &f_indiceDirMarquage2,
+          &f_idDroitFil1, &f_idDroitFil2, &f_idDroitFil3, &f_idDroitFil4})
+        follow_removals(*index, removed);
+    if (p_listeIndicesASuivre != nullptr)
+        for (int32_t& index : p_listeIndicesASuivre->Elements())
+            follow_removals(index, removed);
+    invalider();
 }
 
 void t_ImageBase::initialiseLaize() {

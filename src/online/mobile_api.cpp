@@ -533,7 +533,8 @@ std::string mobile_project_media_folder(const std::string& p_destFolder, int32_t
     return p_destFolder + std::to_string(p_projectId) + "/";
 }
 
-int32_t mobile_empty_media_folder(const std::string& p_destFolder, int32_t p_projectId) {
+int32_t mobile_empty_media_folder(const std::string& p_destFolder, int32_t p_projectId,
+                                  const std::set<std::string>& p_keep) {
     namespace fs = std::filesystem;
     if (p_projectId < 0 || p_destFolder.empty())
         return 0;
@@ -554,7 +555,8 @@ int32_t mobile_empty_media_folder(const std::string& p_destFolder, int32_t p_pro
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error),
          end;
          !error && it != end; it.increment(error)) {
-        if (fs::is_regular_file(it->symlink_status(error)))
+        if (fs::is_regular_file(it->symlink_status(error)) &&
+            !(it.depth() == 0 && p_keep.contains(it->path().filename().string())))
             files.push_back(it->path());
     }
     for (const fs::path& file : files)

@@ -8,6 +8,7 @@
 #include "platform/http_client.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,8 +83,10 @@ std::string mobile_media_file_name(int32_t p_answer, int32_t p_medium, std::stri
 std::string mobile_project_media_folder(const std::string& p_destFolder, int32_t p_projectId);
 // Deletes the regular files in the folder of the project's media and in its subfolders, without
 // following links, when the id is 0 or more and p_destFolder is a folder "Morvel/tmp/";
-// otherwise nothing is deleted. Answers the number of files deleted.
-int32_t mobile_empty_media_folder(const std::string& p_destFolder, int32_t p_projectId);
+// otherwise nothing is deleted. The files of the folder itself named in p_keep stay. Answers the
+// number of files deleted.
+int32_t mobile_empty_media_folder(const std::string& p_destFolder, int32_t p_projectId,
+                                  const std::set<std::string>& p_keep = {});
 
 // ---- the client ------------------------------------------------------------------------------
 

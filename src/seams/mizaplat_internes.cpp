@@ -6,6 +6,7 @@
 #include "curves/clipping2d.h"
 #include "curves/crossings2d.h"
 #include "curves/polygone_2d.h"
+#include "curves/polygone_2d_close_points.h"
 #include "curves/polygone_3d.h"
 #include "foundation/text_helpers.h"
 #include "foundation/tolerances.h"
@@ -110,18 +111,7 @@ std::unique_ptr<t_polygone_2d> ContourProjete(const t_polygone_3d& p_contour3d,
         ProjectPoly3dOnPlaneFrame(p_contour3d, p_bande.origine, p_bande.axeU, p_bande.axeV, p_bande.normale);
     cp->retirer_doublons_consecutif(kSeuilDoublonsProjete, false, false);
     cp->retirerPointes(kAnglePointesProjete, true);
-    int32_t i = 0;
-    while (i <= cp->GetCount() - 2) {
-        if (vect2_distance_sq(cp->Items(i), cp->Items(i + 1)) >= kPointsProchesProjeteSq) {
-            ++i;
-        } else if (std::fabs(cp->AngleAuPoint(i + 1, true, true)) < kAnglePointProcheRetire) {
-            cp->supprimer_element(i + 1);
-        } else if (std::fabs(cp->AngleAuPoint(i, true, true)) < kAnglePointProcheRetire) {
-            cp->supprimer_element(i);
-        } else {
-            ++i;
-        }
-    }
+    remove_close_points_on_straight_runs(*cp, kPointsProchesProjeteSq, kAnglePointProcheRetire);
     if (cp->GetCount() > 0 && vect2_distance_sq(cp->dernier(), cp->premier()) >= kPointsProchesProjeteSq)
         cp->Ajouter(cp->premier());
     return cp;

@@ -48,10 +48,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QMargins>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -839,8 +842,9 @@ void TFormTarvanoProjectViewer::FormShow() {
 void TFormTarvanoProjectViewer::MeasureBorderDeltas() {
     if (f_view == nullptr || f_view->GetViewWidth() <= 0)
         return;
-    f_borderWidth = width() - f_view->GetViewWidth();
-    f_borderHeight = height() - f_view->GetViewHeight();
+    // The margins that hold the view inside a maximised window are not the window's borders.
+    f_borderWidth = width() - f_view->GetViewWidth() - f_viewMargins.left - f_viewMargins.right;
+    f_borderHeight = height() - f_view->GetViewHeight() - f_viewMargins.top - f_viewMargins.bottom;
     f_bordersMeasured = true;
 }
 
@@ -886,11 +890,44 @@ void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     MainWindowProc();
 }
 
+void TFormTarvanoProjectViewer::changeEvent(QEvent* p_event) {
+    QMainWindow::changeEvent(p_event);
+    if (p_event->type() == QEvent::WindowStateChange)
+        LetterboxView();
+}
+
 void TFormTarvanoProjectViewer::MainWindowProc() {
+    LetterboxView();
     // A window manager sends sizes while the user drags and may undo a size asked in between:
     // the correction waits until they have settled.
     if (sizing_ratio_applies(f_aspectRatio))
         f_timerSizeSettled.start(kSizeSettledMs);
+}
+
+void TFormTarvanoProjectViewer::WindowExposed() {
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !handle->isExposed() || (f_placementChecked && !f_fitPending))
+        return;
+    f_placementChecked = true;
+    // Once the exposure has been handled: the manager's placement, which comes before it, has
+    // been read by then.
+    QMetaObject::invokeMethod(
+        this, [this] { PlaceExposedWindow(); }, Qt::QueuedConnection);
+}
+
+void TFormTarvanoProjectViewer::PlaceExposedWindow() {
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !handle->isExposed())
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The manager's size stays; the view is held at the ratio inside it.
+        f_fitPending = false;
+        return;
+    }
+    const QSize held = handle->geometry().size();
+    const QSize wanted = f_fitPending ? FittedSize(held) : held;
+    f_fitPending = false;
+    ResizeWithinScreen(wanted);
 }
 
 void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
@@ -900,21 +937,27 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (f_timerSizeSettled.isActive())
         return;
+    // A window the manager has not placed yet is left alone: its placement comes with its exposure.
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !handle->isExposed())
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The manager's size is kept: the view is held at the ratio inside it, between the bars
+        // the window has at that width.
+        f_fitPending = false;
+        MeasureBorderDeltas();
+        LetterboxView();
+        return;
+    }
     // The size the window really has. Qt tells the widget only the last of the sizes read together,
     // and only when it differs from the last one it told: when the manager takes the size asked and
     // puts its own back at once, the widget keeps the size asked in a window of the manager's.
-    const QWindow* handle = windowHandle();
-    const QSize held = handle != nullptr ? handle->geometry().size() : size();
-    std::optional<WindowExtent> screenArea;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        const QSize area = available_size(*this);
-        screenArea = WindowExtent{area.width(), area.height()};
-    }
+    const QSize held = handle->geometry().size();
     if (const std::optional<WindowExtent> wanted = f_ratioKeeper.SizeSettled(
-            {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight, screenArea)) {
+            {held.width(), held.height()}, f_aspectRatio, f_borderWidth, f_borderHeight)) {
         const QSize asked(wanted->width, wanted->height);
         // A widget sure it has the size already would not pass it on.
-        if (size() == asked && handle != nullptr)
+        if (size() == asked)
             windowHandle()->resize(asked);
         else
             resize(asked);
@@ -930,15 +973,67 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     }
 }
 
-void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
+QSize TFormTarvanoProjectViewer::FittedSize(QSize p_size) const {
     const QSize available = available_size(*this);
     const WindowSize fitted =
-        fit_window_to_aspect_ratio(p_width, p_height, f_aspectRatio, f_borderWidth, f_borderHeight,
-                                   available.width(), available.height());
-    if (fitted.width)
-        resize(*fitted.width, p_height);
-    else if (fitted.height)
-        resize(p_width, *fitted.height);
+        fit_window_to_aspect_ratio(p_size.width(), p_size.height(), f_aspectRatio, f_borderWidth,
+                                   f_borderHeight, available.width(), available.height());
+    return {fitted.width.value_or(p_size.width()), fitted.height.value_or(p_size.height())};
+}
+
+void TFormTarvanoProjectViewer::ResizeWithinScreen(QSize p_size) {
+    const QWindow* handle = windowHandle();
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (!isVisible() || handle == nullptr || screen == nullptr) {
+        resize(p_size);
+        return;
+    }
+    const QRect inside = handle->geometry();
+    const QMargins frame = handle->frameMargins();
+    const QRect area = screen->availableGeometry();
+    const WindowBounds placed = place_frame_within({inside.x(), inside.y(), p_size.width(), p_size.height()},
+                                                   {frame.left(), frame.top(), frame.right(), frame.bottom()},
+                                                   {area.x(), area.y(), area.width(), area.height()},
+                                                   f_aspectRatio, f_borderWidth, f_borderHeight);
+    const QRect wanted(placed.left, placed.top, placed.width, placed.height);
+    if (wanted == inside)
+        return;
+    setGeometry(wanted);
+    f_sizeChecksLeft = kSizeChecksAfterAsking;
+    f_timerSizeSettled.start(kSizeSettledMs);
+}
+
+void TFormTarvanoProjectViewer::FitWindowToAspectRatio(int p_width, int p_height) {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        LetterboxView();
+        return;
+    }
+    const QWindow* handle = windowHandle();
+    if (handle != nullptr && !handle->isExposed()) {
+        // Not placed by the manager yet: Qt would send the new size with the place it was given,
+        // the frame's corner, as the inside's, and the manager would put the title bar above the
+        // screen. The fit waits for the window's placement.
+        f_fitPending = true;
+        return;
+    }
+    const QSize fitted = FittedSize({p_width, p_height});
+    if (fitted != QSize(p_width, p_height))
+        ResizeWithinScreen(fitted);
+}
+
+void TFormTarvanoProjectViewer::LetterboxView() {
+    // A manager may take a size asked of a maximised window as the end of the maximised state, and
+    // the size the window had before would be lost: the window keeps the size the manager gave it.
+    EdgeMargins margins;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        margins = letterbox_margins({width(), height()}, f_aspectRatio, f_borderWidth, f_borderHeight);
+    if (margins == f_viewMargins)
+        return;
+    f_viewMargins = margins;
+    QLayout* layout = f_contentPanel->layout();
+    layout->setContentsMargins(margins.left, margins.top, margins.right, margins.bottom);
+    // The view takes its new size now, so that the borders measured next are the window's own.
+    layout->activate();
 }
 
 void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {
@@ -954,6 +1049,8 @@ void TFormTarvanoProjectViewer::wheelEvent(QWheelEvent* p_event) {
 }
 
 bool TFormTarvanoProjectViewer::eventFilter(QObject* p_watched, QEvent* p_event) {
+    if (p_event->type() == QEvent::Expose && p_watched == windowHandle())
+        WindowExposed();
     // The window sees every key of its controls first, and lets them have it.
     if (p_event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(p_watched);

@@ -436,7 +436,8 @@ public:
     const std::string& GetVersionDate() const { return f_latestVersionDate; }
     // The file association; a failure is told and start-up goes on.
     void RegisterFileAssociation(const std::string& p_extension, int p_iconIndex);
-    // The window height or width made to keep the view at the aspect ratio.
+    // The window height or width made to keep the view at the aspect ratio; a window the manager
+    // maximised or shows full screen keeps its size and holds the view at the ratio inside it.
     void FitWindowToAspectRatio(int p_width, int p_height);
     // A background picture of width/height p_ratio is shown: the view keeps that ratio.
     void OnViewAspectRatio(float p_ratio);
@@ -577,6 +578,7 @@ protected:
     void closeEvent(QCloseEvent* p_event) override;
     void showEvent(QShowEvent* p_event) override;
     void resizeEvent(QResizeEvent* p_event) override;
+    void changeEvent(QEvent* p_event) override;
     void wheelEvent(QWheelEvent* p_event) override;
     void dragEnterEvent(QDragEnterEvent* p_event) override;
     void dropEvent(QDropEvent* p_event) override;
@@ -605,6 +607,16 @@ private:
     void GuardedLoad(const std::function<void()>& p_work);
     void LoadDroppedPicture(const std::string& p_fileName);
     void MeasureBorderDeltas();
+    // The size the fit gives a window of size p_size.
+    QSize FittedSize(QSize p_size) const;
+    // The window given a size the program chose, its frame kept within the screen's available area.
+    void ResizeWithinScreen(QSize p_size);
+    // The window is shown on the screen, placed by the manager: its placement is checked and a fit
+    // asked before is carried out.
+    void WindowExposed();
+    void PlaceExposedWindow();
+    // The view kept at the ratio inside a window whose size the manager decided, by margins around it.
+    void LetterboxView();
     void SetSailVisible(t_VoileSk& p_sail, bool p_visible);
     void PlaceMaterialsPanel();
     // The mapping of every sail of boat 0, written to the file; false without a project and boat.
@@ -687,6 +699,11 @@ private:
     RatioKeeper f_ratioKeeper;
     QTimer f_timerSizeSettled;
     int f_sizeChecksLeft = 0;
+    // The margins that hold the view at the ratio inside a maximised or full-screen window.
+    EdgeMargins f_viewMargins;
+    // A fit asked before the manager placed the window, and whether its first placement was checked.
+    bool f_fitPending = false;
+    bool f_placementChecked = false;
     std::vector<SubProject> f_subProjects;
     int f_currentSubProject = -1;
     TStringList f_hintKeys;

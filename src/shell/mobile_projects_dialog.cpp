@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace tv {
 namespace {
@@ -678,7 +679,19 @@ void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_Lm
     f_exchange.f_onProgress = nullptr;
     f_FormWorkProgressStatus->setCancelHandler({});
 
-    fs::create_directories(folder);
+    const auto which = [&media](size_t p_index) {
+        return "medium " + std::to_string(media[p_index].number) + " of answer " +
+               std::to_string(media[p_index].answer) + " (\"" + media[p_index].media->f_path + "\")";
+    };
+    const auto fail = [this, fetched, &media](const std::string& p_told) {
+        HideProgress();
+        throw EMobileApiError(std::to_string(fetched) + " of " + std::to_string(media.size()) +
+                              " files downloaded; " + p_told);
+    };
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made)
+        fail("the folder " + folder + " cannot take them: " + made.message());
     if (failure) {
         // Nothing in the folder goes or changes: the files fetched join it only where no file has
         // their name, and only those media take a local name (the others are fetched one by one
@@ -693,22 +706,37 @@ void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_Lm
             if (!moved)
                 media[i].media->f_LocalFilename = file;
         }
-        HideProgress();
-        std::string told =
-            std::to_string(fetched) + " of " + std::to_string(media.size()) + " files downloaded";
-        if (fetched < media.size())
-            told += "; medium " + std::to_string(media[fetched].number) + " of answer " +
-                    std::to_string(media[fetched].answer) + " (\"" + media[fetched].media->f_path +
-                    "\") failed";
-        throw EMobileApiError(told + ": " + *failure);
+        fail((fetched < media.size() ? which(fetched) + " failed: " : std::string()) + *failure);
     }
-    // The project's folder, emptied, takes what was fetched, and each medium its local name.
-    mobile_empty_media_folder(p_DestFolder, p_AppProject.f_projectId);
+    // Each file fetched takes its place, replacing the file of its name, and its medium takes the
+    // local name; only once all are in place does the folder lose its other files. A file that
+    // cannot take its place (a folder of its name in the way, a folder that takes no files) is
+    // told, and every file that was there and is not replaced stays.
+    std::set<std::string> placed;
+    std::optional<size_t> unplaced;
+    std::error_code why;
     for (size_t i = 0; i < fetched; ++i) {
         const std::string file = folder + media[i].name;
-        fs::rename(staging / media[i].name, file);
+        std::error_code moved;
+        fs::rename(staging / media[i].name, file, moved);
+        if (moved) {
+            if (!unplaced) {
+                unplaced = i;
+                why = moved;
+            }
+            continue;
+        }
         media[i].media->f_LocalFilename = file;
+        placed.insert(media[i].name);
     }
+    if (unplaced) {
+        std::string told = which(*unplaced) + " cannot be put in the folder " + folder + " as " +
+                           media[*unplaced].name + ": " + why.message();
+        if (const size_t others = fetched - placed.size() - 1; others > 0)
+            told += " (and " + std::to_string(others) + " more)";
+        fail(told);
+    }
+    mobile_empty_media_folder(p_DestFolder, p_AppProject.f_projectId, placed);
     const auto done = static_cast<int32_t>(fetched);
     f_FormWorkProgressStatus->setPositionTextAndUpdate(done, "Download complete! (" + std::to_string(done) +
                                                                  " file" + (done > 1 ? "s" : "") + ")");

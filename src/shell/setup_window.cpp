@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -602,13 +603,35 @@ void TFormSetupTarvano::showEvent(QShowEvent* p_event) {
     QDialog::showEvent(p_event);
 }
 
+QSize TFormSetupTarvano::PagesSizeHint() const {
+    QSize pages;
+    for (int i = 0; i < f_pages->count(); ++i) {
+        const QWidget* page = f_pages->widget(i);
+        // A page that scrolls asks for its scroll area's small default: its content says what
+        // it needs to show whole.
+        const auto* scroll = qobject_cast<const QScrollArea*>(page);
+        const QWidget* content = scroll != nullptr ? scroll->widget() : nullptr;
+        pages = pages.expandedTo(content != nullptr ? content->sizeHint() + QSize(2, 2) * scroll->frameWidth()
+                                                    : page->sizeHint());
+    }
+    return pages;
+}
+
 void TFormSetupTarvano::FitToPages(const QWidget& p_owner) {
-    QSize wanted = sizeHint();
-    for (const QScrollArea* scroll : findChildren<QScrollArea*>())
-        if (scroll->widget() != nullptr)
-            wanted = wanted.expandedTo(sizeHint() + scroll->widget()->sizeHint() - scroll->sizeHint());
-    // A margin of the owner's shows around it.
-    resize(wanted.boundedTo(p_owner.size() * 0.9));
+    // The pages sit in a column with the tabs and the buttons: the column is as wide as the
+    // widest, and as high as all together.
+    const QSize column = sizeHint();
+    const QSize pages = PagesSizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    QSize wanted(std::max(column.width(), pages.width() + margins.left() + margins.right()),
+                 column.height() + std::max(0, pages.height() - f_pages->sizeHint().height()));
+    // Within the screen, frame included (the owner's, as this window has none before its first
+    // show); only a screen too small for it leaves a page to scroll.
+    if (const QScreen* screen = p_owner.screen()) {
+        const QSize frame = p_owner.frameGeometry().size() - p_owner.size();
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(wanted);
 }
 
 // ---- filling --------------------------------------------------------------------------------

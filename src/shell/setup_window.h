@@ -115,9 +115,10 @@ private:
     QWidget* BuildFSIPage();
     QWidget* BuildPersonalPage();
     QWidget* BuildConnectionPage();
+    // The size the largest page needs to show whole, without scrolling.
+    QSize PagesSizeHint() const;
     void ChooseColour(SetupColourSwatch& p_swatch);
-    // As large as its pages need to show without scrolling, and smaller than the window that
-    // opens it, so that it opens over that window.
+    // As large as its pages need to show whole, within the screen of the window that opens it.
     void FitToPages(const QWidget& p_owner);
 
     SetupWindowCommands f_commands;

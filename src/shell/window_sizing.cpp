@@ -74,8 +74,54 @@ bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd) {
     return miss <= std::max(0.5, p_ratio / 2) + 1e-9;
 }
 
-std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd, int p_hd,
-                                                     std::optional<WindowExtent> p_screen) {
+WindowBounds place_frame_within(WindowBounds p_inside, EdgeMargins p_frame, WindowBounds p_area,
+                                double p_ratio, int p_wd, int p_hd) {
+    const int frameWidth = p_frame.left + p_frame.right;
+    const int frameHeight = p_frame.top + p_frame.bottom;
+    WindowBounds placed = p_inside;
+    placed.width = std::max(1, std::min(p_inside.width, p_area.width - frameWidth));
+    placed.height = std::max(1, std::min(p_inside.height, p_area.height - frameHeight));
+    if ((placed.width != p_inside.width || placed.height != p_inside.height) &&
+        sizing_ratio_applies(p_ratio)) {
+        // Made smaller: the view at the ratio within what the area leaves.
+        const int viewWidth = std::max(0, placed.width - p_wd);
+        const int viewHeight = std::max(0, placed.height - p_hd);
+        if (rounded(p_ratio * viewWidth) <= viewHeight)
+            placed.height = p_hd + rounded(p_ratio * viewWidth);
+        else
+            placed.width = p_wd + std::min(viewWidth, rounded(viewHeight / p_ratio));
+    }
+    // The frame's corner within the area; the top left wins where the frame cannot fit.
+    const auto within = [](int p_frameStart, int p_areaStart, int p_areaLength, int p_frameLength) {
+        return std::max(p_areaStart, std::min(p_frameStart, p_areaStart + p_areaLength - p_frameLength));
+    };
+    placed.left = within(p_inside.left - p_frame.left, p_area.left, p_area.width, placed.width + frameWidth) +
+                  p_frame.left;
+    placed.top = within(p_inside.top - p_frame.top, p_area.top, p_area.height, placed.height + frameHeight) +
+                 p_frame.top;
+    return placed;
+}
+
+EdgeMargins letterbox_margins(WindowExtent p_window, double p_ratio, int p_wd, int p_hd) {
+    EdgeMargins margins;
+    const int width = p_window.width - p_wd;
+    const int height = p_window.height - p_hd;
+    if (!sizing_ratio_applies(p_ratio) || width <= 0 || height <= 0)
+        return margins;
+    const int fullWidthHeight = rounded(p_ratio * width);
+    if (fullWidthHeight <= height) {
+        margins.top = (height - fullWidthHeight) / 2;
+        margins.bottom = height - fullWidthHeight - margins.top;
+    } else {
+        const int fullHeightWidth = std::min(width, rounded(height / p_ratio));
+        margins.left = (width - fullHeightWidth) / 2;
+        margins.right = width - fullHeightWidth - margins.left;
+    }
+    return margins;
+}
+
+std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double p_ratio, int p_wd,
+                                                     int p_hd) {
     if (!sizing_ratio_applies(p_ratio)) {
         *this = {};
         return std::nullopt;
@@ -93,23 +139,14 @@ std::optional<WindowExtent> RatioKeeper::SizeSettled(WindowExtent p_size, double
             return std::nullopt;
         wanted = f_asked;
     } else {
-        if (p_screen) {
-            // Maximised or full screen: both sides moved, none by the user's hand.
-            const WindowSize fitted = fit_window_to_aspect_ratio(p_size.width, p_size.height, p_ratio, p_wd,
-                                                                 p_hd, p_screen->width, p_screen->height);
-            if (!fitted.width && !fitted.height)
-                return std::nullopt;
-            wanted = {fitted.width.value_or(p_size.width), fitted.height.value_or(p_size.height)};
-        } else {
-            bool widthDragged = !f_atRatio || p_size.width != f_atRatio->width;
-            if (f_atRatio && widthDragged && p_size.height != f_atRatio->height && f_correctedFrom &&
-                p_size.width == f_correctedFrom->width)
-                widthDragged = false;
-            const SizingRect corrected =
-                correct_sizing_rect(widthDragged ? SizingEdge::Right : SizingEdge::Bottom,
-                                    {0, 0, p_size.width, p_size.height}, p_ratio, p_wd, p_hd);
-            wanted = {corrected.right, corrected.bottom};
-        }
+        bool widthDragged = !f_atRatio || p_size.width != f_atRatio->width;
+        if (f_atRatio && widthDragged && p_size.height != f_atRatio->height && f_correctedFrom &&
+            p_size.width == f_correctedFrom->width)
+            widthDragged = false;
+        const SizingRect corrected =
+            correct_sizing_rect(widthDragged ? SizingEdge::Right : SizingEdge::Bottom,
+                                {0, 0, p_size.width, p_size.height}, p_ratio, p_wd, p_hd);
+        wanted = {corrected.right, corrected.bottom};
         f_correctedFrom = p_size;
         f_asks = 0;
     }

@@ -410,9 +410,10 @@ TEST(DxfTextReader, BlocksCountWhereTheyArePlaced) {
     EXPECT_THAT(e[3].pt1, NearVec(t_vect2{0, 0}, 1e-5));
     EXPECT_THAT(e[3].pt2, NearVec(t_vect2{0, 1}, 1e-5));
     EXPECT_THAT(e[3].pt3, NearVec(t_vect2{-1, 0}, 1e-5));
-    // The spline of the block placed in itself is reported once; the INSERT of a block the file
-    // does not define is reported too.
-    EXPECT_THAT(notifier.logs, ElementsAre("DXF: not read: 1 INSERT, 1 SPLINE"));
+    // The block placed in itself is said, and its spline reported once; the INSERT of a block the
+    // file does not define is reported too.
+    EXPECT_THAT(notifier.logs, ElementsAre("DXF: blocks placed inside themselves are not placed there again",
+                                           "DXF: not read: 1 INSERT, 1 SPLINE"));
 }
 
 // Drawings another program wrote in four versions, read by the panel readers.
@@ -598,6 +599,67 @@ TEST(DxfTextReader, NestedBlocksAreBoundedByTheirPlacements) {
             EXPECT_THAT(notifier.logs, ElementsAre(refused, refused));
             EXPECT_EQ(panel.GetCount(), 0);
         }
+    }
+}
+
+// Every item a placed block brings is a step, whatever becomes of it, and so is every cell of an
+// array past its first: a drawing whose blocks add nothing is refused at once all the same, and
+// the log names what took the steps, blocks placed inside one another only where some are.
+TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
+    // Blocks T (p_items times p_item) and E (empty), then the model's entities.
+    const auto drawing = [](const std::vector<std::string>& p_item, int p_items,
+                            const std::vector<std::string>& p_blocks,
+                            const std::vector<std::string>& p_model) {
+        std::vector<std::string> pairs{"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 T"};
+        for (int k = 0; k < p_items; ++k)
+            pairs.insert(pairs.end(), p_item.begin(), p_item.end());
+        pairs.insert(pairs.end(), {"0 ENDBLK", "0 BLOCK", "2 E", "0 ENDBLK"});
+        pairs.insert(pairs.end(), p_blocks.begin(), p_blocks.end());
+        pairs.insert(pairs.end(), {"0 ENDSEC", "0 SECTION", "2 ENTITIES"});
+        pairs.insert(pairs.end(), p_model.begin(), p_model.end());
+        pairs.insert(pairs.end(), {"0 ENDSEC", "0 EOF"});
+        return pairs;
+    };
+    std::vector<std::string> sixty;
+    for (int k = 0; k < 60; ++k)
+        sixty.insert(sixty.end(), {"0 INSERT", "2 T"});
+    // T, the 32nd block placed inside one another, placed 30 times; its INSERTs lie too deep.
+    std::vector<std::string> levels;
+    for (int level = 0; level < 31; ++level) {
+        levels.insert(levels.end(), {"0 BLOCK", "2 L" + std::to_string(level)});
+        for (int k = 0; k < (level == 30 ? 30 : 1); ++k)
+            levels.insert(levels.end(),
+                          {"0 INSERT", level == 30 ? "2 T" : "2 L" + std::to_string(level + 1)});
+        levels.emplace_back("0 ENDBLK");
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> pairs;
+        std::string reason;
+    };
+    const std::string nested = "its blocks, placed inside one another, make more than 100000 placements";
+    const std::string brought = "the blocks it places bring more than 100000 entities";
+    const std::vector<Case> cases{
+        {"an array of a block placing itself",
+         drawing({"0 INSERT", "2 T"}, 1000, {}, {"0 INSERT", "2 T", "70 20", "71 20", "44 1", "45 1"}),
+         brought},
+        {"texts placed sixty times", drawing({"0 TEXT", "1 A"}, 2000, {}, sixty), brought},
+        {"an array of an empty block",
+         drawing({}, 0, {}, {"0 INSERT", "2 E", "70 400", "71 400", "44 1", "45 1"}),
+         "its arrays place its blocks more than 100000 times"},
+        {"INSERTs past the deepest level", drawing({"0 INSERT", "2 E"}, 5000, levels, {"0 INSERT", "2 L0"}),
+         nested}};
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingNotifier notifier;
+        EXPECT_EQ(read_dxf(c.pairs)->GetCount(), 0);
+        save_pairs(c.pairs, dir.file("steps.dxf"));
+        t_ImageBase panel;
+        panel.LireFicDXF(dir.file("steps.dxf"), false, 0, false);
+        EXPECT_EQ(panel.GetCount(), 0);
+        const std::string refused = "DXF: the drawing is not read: " + c.reason;
+        EXPECT_THAT(notifier.logs, ElementsAre(refused, refused));
     }
 }
 

@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -422,6 +425,119 @@ TEST(ImageBaseSuppDoublons, TheLastAndTheFirstPointNeverMerge) {
                            {kTipeOutline, kModeOrdinary, 0.0f, 0.0f}});
     panel->SuppDoublons(nullptr, 1e-5f);
     EXPECT_EQ(panel->GetCount(), 4);
+}
+
+// The indices a removal follows, read and written through the panel's accessors.
+struct FollowedIndices {
+    t_indice_points_coutures seams;
+    std::vector<int32_t> others;
+};
+
+FollowedIndices followed_of(const t_ImageBase& p_panel) {
+    return {p_panel.Getpoints_coutures(),
+            {p_panel.GetIdDroitFil1(), p_panel.GetIdDroitFil2(), p_panel.GetIdDroitFil3(),
+             p_panel.GetIdDroitFil4(), p_panel.GetindicePosMarquage(), p_panel.GetindiceDirMarquage(),
+             p_panel.GetindicePosMarquage2(), p_panel.GetindiceDirMarquage2()}};
+}
+
+void set_followed(t_ImageBase& p_panel, const FollowedIndices& p_indices) {
+    p_panel.Setpoints_coutures(p_indices.seams);
+    const std::vector<int32_t>& o = p_indices.others;
+    p_panel.SetIdDroitFil1(o[0]);
+    p_panel.SetIdDroitFil2(o[1]);
+    p_panel.SetIdDroitFil3(o[2]);
+    p_panel.SetIdDroitFil4(o[3]);
+    p_panel.SetindicePosMarquage(o[4]);
+    p_panel.SetindiceDirMarquage(o[5]);
+    p_panel.SetindicePosMarquage2(o[6]);
+    p_panel.SetindiceDirMarquage2(o[7]);
+}
+
+// SuppDoublons as it was: the points after a removed one moved down at each removal, and every
+// followed index at or after it went down by one.
+void reference_supp_doublons(t_ImageBase& p_panel, t_liste_indice* p_suivis, float p_seuil) {
+    for (int32_t i = 0; i < p_panel.GetCount(); ++i) {
+        while (i + 1 < p_panel.GetCount()) {
+            const t_pointQuorsel a = p_panel.get_element(i);
+            const t_pointQuorsel b = p_panel.get_element(i + 1);
+            if (!(std::fabs(b.X - a.X) < p_seuil && std::fabs(b.Y - a.Y) < p_seuil && b.Tipe == a.Tipe))
+                break;
+            if (a.Mode == kModeElementEnd)
+                p_panel.set_mode(i, kModeOrdinary);
+            const int32_t removed = i + 1;
+            p_panel.Supprime(removed);
+            FollowedIndices f = followed_of(p_panel);
+            for (int32_t* index : {&f.seams.point1_bas, &f.seams.point2_bas, &f.seams.point1_haut,
+                                   &f.seams.point2_haut, &f.seams.pointmid_bas, &f.seams.pointmid_haut})
+                *index -= *index >= removed ? 1 : 0;
+            for (int32_t& index : f.others)
+                index -= index >= removed ? 1 : 0;
+            set_followed(p_panel, f);
+            if (p_suivis != nullptr)
+                for (int32_t& index : p_suivis->Elements())
+                    index -= index >= removed ? 1 : 0;
+        }
+    }
+}
+
+TEST(ImageBaseSuppDoublons, SameAsRemovingOnePointAtATime) {
+    // Runs of points within the threshold, exactly at it or a hair inside, of one kind or two,
+    // some ending an element; followed indices anywhere, outside the points included.
+    std::mt19937 random(231);
+    const auto uniform = [&](int32_t a, int32_t b) {
+        return std::uniform_int_distribution<int32_t>(a, b)(random);
+    };
+    constexpr float kSeuil = 1.0f / 1024.0f;
+    for (int32_t round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int32_t n = uniform(0, 60);
+        std::vector<TypedPoint> points;
+        for (int32_t k = 0; k < n; ++k) {
+            TypedPoint p{uniform(0, 4) == 0 ? kTipeTrace : kTipeOutline,
+                         uniform(0, 2) == 0 ? kModeElementEnd : kModeOrdinary, float(uniform(0, 3)),
+                         float(uniform(0, 3))};
+            if (!points.empty() && uniform(0, 2) != 0) {
+                const TypedPoint& last = points.back();
+                const float offsets[] = {0.0f, kSeuil, std::nextafter(kSeuil, 0.0f), kSeuil / 2, -kSeuil / 4};
+                p.x = last.x + offsets[uniform(0, 4)];
+                p.y = last.y + offsets[uniform(0, 4)];
+            }
+            points.push_back(p);
+        }
+        const auto make = [&] {
+            auto panel = std::make_unique<t_ImageBase>();
+            for (const TypedPoint& p : points)
+                panel->Ajoute(p.tipe, p.mode, p.x, p.y);
+            return panel;
+        };
+        FollowedIndices f;
+        f.seams = {uniform(-1, n + 2), uniform(-1, n + 2), uniform(-1, n + 2),
+                   uniform(-1, n + 2), uniform(-1, n + 2), uniform(-1, n + 2)};
+        for (int32_t k = 0; k < 8; ++k)
+            f.others.push_back(uniform(-1, n + 2));
+        t_liste_indice suivisNow;
+        for (int32_t k = uniform(0, 10); k > 0; --k)
+            suivisNow.ajouter(uniform(-2, n + 3));
+        t_liste_indice suivisBefore(suivisNow);
+        auto now = make();
+        auto before = make();
+        set_followed(*now, f);
+        set_followed(*before, f);
+        now->SuppDoublons(round % 3 == 0 ? nullptr : &suivisNow, kSeuil);
+        reference_supp_doublons(*before, round % 3 == 0 ? nullptr : &suivisBefore, kSeuil);
+        ASSERT_EQ(now->GetCount(), before->GetCount());
+        for (int32_t i = 0; i < now->GetCount(); ++i) {
+            const t_pointQuorsel a = now->get_element(i);
+            const t_pointQuorsel b = before->get_element(i);
+            EXPECT_EQ(a.X, b.X);
+            EXPECT_EQ(a.Y, b.Y);
+            EXPECT_EQ(a.Tipe, b.Tipe);
+            EXPECT_EQ(a.Mode, b.Mode);
+        }
+        EXPECT_EQ(followed_of(*now).seams, followed_of(*before).seams);
+        EXPECT_EQ(followed_of(*now).others, followed_of(*before).others);
+        EXPECT_EQ(values_of(suivisNow), values_of(suivisBefore));
+    }
 }
 
 TEST(ImageBaseShape, InitialiseLaizeAppendsTheDefaultTriangle) {

@@ -3,7 +3,9 @@
 #include "curves/polygone_2d.h"
 #include "foundation/vect_math.h"
 #include "rectangle_panels.h"
+#include "support/float_matchers.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +18,7 @@ namespace tv {
 namespace {
 
 using test::Develop;
+using test::NearVec;
 using test::RectanglePanels;
 using test::Runs;
 
@@ -103,6 +106,26 @@ TEST(FlatteningInternalRows, TracesClippedToThePanelWithTheirCrossingsPulledInsi
                 EXPECT_NEAR(DistanceToOutline(shape, runs[r].back()), c.fin, 2e-5f);
             }
         }
+    }
+}
+
+TEST(FlatteningInternalRows, ThousandsOfOutlinePointsTogetherArePassedOnce) {
+    // The pile leaves the panel's outline where it was: a row across the panel is laid as on the
+    // panel without one, beside the pile and across it.
+    for (const float x : {-0.5f, -1.0f}) {
+        SCOPED_TRACE(x);
+        std::vector<std::vector<std::vector<t_vect2>>> runs;
+        for (const int32_t pile : {0, 3000}) {
+            auto mesh = test::PiledPanel(3200, pile);
+            AddRow(*mesh, StraightRow({x, -0.45f}, {x, 1.45f}, 19), "line");
+            auto job = Develop(std::move(mesh));
+            runs.push_back(Runs(*job->get_element(0), "line"));
+        }
+        ASSERT_EQ(runs[0].size(), 1u);
+        ASSERT_EQ(runs[1].size(), 1u);
+        ASSERT_EQ(runs[1][0].size(), runs[0][0].size());
+        for (size_t k = 0; k < runs[0][0].size(); ++k)
+            EXPECT_THAT(runs[1][0][k], NearVec(runs[0][0][k], 1e-5)) << "point " << k;
     }
 }
 

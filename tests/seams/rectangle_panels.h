@@ -54,6 +54,39 @@ RectanglePanels(int32_t p_panneaux,
     return mesh;
 }
 
+// One panel 2 x 1 on z = 0 as RectanglePanels lays it, its rows of p_colonnes nodes each, of which
+// p_pile in the middle of each row go round and round a square 2e-7 wide at x = -1: the developed
+// outline then holds thousands of points together, no two in a row the same and none of them a
+// spike. The others are spread evenly from x = 0 to x = -2 round the pile.
+inline std::unique_ptr<t_3dAdevelopper> PiledPanel(int32_t p_colonnes, int32_t p_pile) {
+    auto mesh = std::make_unique<t_3dAdevelopper>();
+    const int32_t avant = (p_colonnes - p_pile) / 2;
+    const int32_t apres = p_colonnes - p_pile - avant;
+    for (const bool haut : {true, false}) {
+        auto row = std::make_unique<t_liste_Infopoint>();
+        for (int32_t i = 0; i < p_colonnes; ++i) {
+            float x = -1.0f;
+            float y = haut ? 1.0f : 0.0f;
+            if (i < avant) {
+                x = -static_cast<float>(i) / static_cast<float>(avant);
+            } else if (i >= avant + p_pile) {
+                x = -1.0f - static_cast<float>(i - avant - p_pile + 1) / static_cast<float>(apres);
+            } else {
+                const int32_t corner = (i - avant) % 4;
+                x += corner == 1 || corner == 2 ? 2e-7f : 0.0f;
+                y += corner >= 2 ? 2e-7f : 0.0f;
+            }
+            row->Ajouter_element_Infopoint(mesh->GetNoeuds_coutures().GetCount(), 1, 1, 0, 0, 1);
+            mesh->Ajouter_Noeud_coutures({x, y, 0});
+        }
+        mesh->Ajouter_Maille_coutures(std::move(row));
+    }
+    mesh->ajout_infozones(2);
+    mesh->Ajouter_Maille_extremites(std::make_unique<t_liste_Infopoint>());
+    mesh->Ajouter_Maille_extremites(std::make_unique<t_liste_Infopoint>());
+    return mesh;
+}
+
 // Seam 1 along the second row and seam 2 along the first, from column p_debut to p_fin through
 // the middle column.
 inline t_info_coutures SeamInfo(int32_t p_panneau, int32_t p_debut = 0, int32_t p_fin = kColonnes - 1) {

@@ -301,6 +301,44 @@ std::string dxf_text_of(const std::vector<std::vector<float>>& p_lines,
     return text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }
 
+// Read from their files, drawings that lose part of themselves say why: a block holding 2000
+// references to itself placed 900 000 times through five levels of ten placements, which adds
+// nothing (it once held the window ten seconds and said nothing), and an array past the cells a
+// drawing may add.
+TEST(DxfImport, DrawingsReadInPartSayWhy) {
+    std::string selfPlacing = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nT\n";
+    for (int k = 0; k < 2000; ++k)
+        selfPlacing += "0\nINSERT\n2\nT\n";
+    selfPlacing += "0\nENDBLK\n";
+    for (int level = 1; level <= 5; ++level) {
+        selfPlacing += "0\nBLOCK\n2\nB" + std::to_string(level) + "\n";
+        for (int k = 0; k < 10; ++k)
+            selfPlacing +=
+                "0\nINSERT\n2\n" + (level == 5 ? std::string("T") : "B" + std::to_string(level + 1)) + "\n";
+        selfPlacing += "0\nENDBLK\n";
+    }
+    selfPlacing += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (int k = 0; k < 9; ++k)
+        selfPlacing += "0\nINSERT\n2\nB1\n";
+    selfPlacing += "0\nENDSEC\n0\nEOF\n";
+    std::string array = dxf_text_of({{0, 0, 0, 1, 0, 0}}, {});
+    array.insert(array.find("ENTITIES\r\n") + 10,
+                 "  0\r\nINSERT\r\n  2\r\nP\r\n 70\r\n400\r\n 71\r\n400\r\n 44\r\n1\r\n 45\r\n1\r\n");
+    TempDir dir;
+    write_text(dir.file("self.dxf"), selfPlacing);
+    write_text(dir.file("array.dxf"), array);
+    EXPECT_EQ(
+        DxfRigDrawingMessage("self.dxf", *ReadDxfForRig(dir.file("self.dxf"))),
+        "The drawing self.dxf holds nothing to add to the rig: blocks placed inside themselves are not "
+        "placed there again; its blocks, placed inside one another, make more than 1 000 000 placements; "
+        "the rest is left out.");
+    const std::unique_ptr<DxfRigDrawing> arrayRead = ReadDxfForRig(dir.file("array.dxf"));
+    EXPECT_EQ(arrayRead->polylines->GetCount(), 1);
+    EXPECT_EQ(DxfRigDrawingMessage("array.dxf", *arrayRead),
+              "The drawing array.dxf was added; not read: 1 MINSERT (past the 100 000 cells the arrays of a "
+              "drawing may add).");
+}
+
 const t_repere_cplx* last_rig_frame(const TFormTarvanoProjectViewer& p_window) {
     const t_liste_elements_3d& elements = p_window.GetCurrentBoat()->Getrig().Getelements();
     return dynamic_cast<const t_repere_cplx*>(elements.get_element(elements.GetCount() - 1));

@@ -3,6 +3,9 @@
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/network_exchange.h"
+#include "platform/notifier.h"
 #include "sample_project/sample_project.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
@@ -10,6 +13,7 @@
 #include "shell/start_up.h"
 #include "support/text_files.h"
 #include "support/ui/when_modal.h"
+#include "support/ui/window_system.h"
 #include "surface/skeleton.h"
 
 #include <QAction>
@@ -29,8 +33,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tv::test {
@@ -434,6 +441,64 @@ TEST_F(MainWindowTest, CloseQuestionForAModifiedProject) {
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->close());
     EXPECT_EQ(asked, 3);
+}
+
+TEST_F(MainWindowTest, AModifiedProjectClosedDuringProgressIsAskedAboutOnceTheProgressEnds) {
+    QtNotifier progress;
+    ScopedNotifier useProgress(progress);
+    auto window = make_window();
+    window->show();
+    window->SetModified(true);
+    // The progress levels open at each question.
+    std::vector<int> asked;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        asked.push_back(progress_depth());
+        CloseDialogAnswer answer;
+        answer.answer = kCloseAnswerWithoutSaving;
+        return answer;
+    };
+    {
+        const ScopedProgress work;
+        QTimer::singleShot(0, [&] { test::ask_close(*window); });
+        EXPECT_TRUE(report_progress("Building", 50));
+        EXPECT_TRUE(report_progress("Building", 100));
+        EXPECT_TRUE(window->isVisible());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, std::vector<int>{0});
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, AModifiedProjectClosedDuringAnExchangeIsAskedAboutOnceTheExchangeHasReturned) {
+    auto window = make_window();
+    window->show();
+    window->SetModified(true);
+    NetworkExchange exchange(window.get());
+    // Whether the exchange was running at each question.
+    std::vector<bool> asked;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        asked.push_back(exchange.IsRunning());
+        CloseDialogAnswer answer;
+        answer.answer = kCloseAnswerWithoutSaving;
+        return answer;
+    };
+    std::atomic<bool> closeAsked{false};
+    QTimer::singleShot(0, [&] {
+        test::ask_close(*window);
+        closeAsked = true;
+    });
+    // Work that waits for the close, as a publication taking its time would.
+    EXPECT_EQ(exchange.Run([&](const ExchangeContext& p_context) {
+        while (!closeAsked && !p_context.Cancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return p_context.Cancelled() ? 0 : 42;
+    }),
+              42);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(asked.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, std::vector<bool>{false});
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, ReplacingAModifiedProjectAsksFirst) {

@@ -283,6 +283,49 @@ TEST_F(MobileProjectsDialogTest, AFailedDownloadLosesNoFileAndNamesTheMediumThat
     EXPECT_TRUE(dialog->f_FormWorkProgressStatus->isHidden());
 }
 
+// Every medium came, but one file cannot take its place: the folder keeps every file the new ones
+// do not replace, and the failure names the medium.
+TEST_F(MobileProjectsDialogTest, ADownloadWhoseFileCannotTakeItsPlaceLosesNoFile) {
+    namespace fs = std::filesystem;
+    t_AppProject project;
+    ASSERT_TRUE(mobile_read_project(mobile_fake_project(), project));
+    const auto local_name = [&project](int p_answer, int p_medium) {
+        return project.f_AppReponseList.GetReponse(p_answer)
+            ->f_listeMedias.GetMedia(p_medium)
+            ->f_LocalFilename;
+    };
+    const std::string tmp = temp.file("Morvel/tmp/");
+    const std::string folder = tmp + "17/";
+    fs::create_directories(folder + "TempMedia_003_012.jpg");
+    test::write_text(folder + "TempMedia_003_012.jpg/inside.txt", "in the way");
+    test::write_text(folder + "stale.jpg", "old");
+    test::write_text(folder + "TempMedia_001_001.png", "old first");
+
+    try {
+        dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), tmp, project);
+        ADD_FAILURE() << "no failure";
+    } catch (const EMobileApiError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("medium 12 of answer 3 (\"media/p12.JPG\")"));
+    }
+    EXPECT_EQ(test::read_text(folder + "stale.jpg"), "old");
+    EXPECT_EQ(test::read_text(folder + "TempMedia_003_012.jpg/inside.txt"), "in the way");
+    // The files that did take their places are the media's.
+    EXPECT_EQ(test::read_text(folder + "TempMedia_001_001.png"), "bytes of /api/media/a.png");
+    EXPECT_EQ(local_name(0, 0), folder + "TempMedia_001_001.png");
+    EXPECT_EQ(test::read_text(folder + "TempMedia_003_011.jpg"), "bytes of /api/media/p11.JPG");
+    EXPECT_EQ(local_name(2, 11), "");
+    EXPECT_FALSE(fs::exists(tmp + "17.download"));
+    EXPECT_TRUE(dialog->f_FormWorkProgressStatus->isHidden());
+
+    // With the way clear, the folder holds the new files alone.
+    fs::remove_all(folder + "TempMedia_003_012.jpg");
+    dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), tmp, project);
+    EXPECT_FALSE(fs::exists(folder + "stale.jpg"));
+    EXPECT_EQ(test::read_text(folder + "TempMedia_003_012.jpg"), "bytes of /api/media/p12.JPG");
+    EXPECT_EQ(local_name(2, 11), folder + "TempMedia_003_012.jpg");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 13);
+}
+
 TEST_F(MobileProjectsDialogTest, LogInAnswersThatAreNoUserAreToldInTheDialog) {
     const std::vector<std::pair<std::string, std::string>> answers = {
         {R"({"id": 7, "firstname": "An)", "incomplete"},

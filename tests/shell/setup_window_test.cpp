@@ -10,12 +10,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -263,24 +268,56 @@ TEST_F(SetupWindowTest, ApplyThroughTheMainWindowAndClosingKeepsWhatWasApplied) 
     window->SetSetupWindow(nullptr);
 }
 
-TEST_F(SetupWindowTest, OpensCentredOnTheMainWindow) {
+// Along one axis: whether the opened frame's centre is the main window's, or the frame was moved
+// only as far as the screen's area needs.
+bool centred_or_kept_on_screen(int p_opened, int p_main, int p_low, int p_high, int p_areaLow,
+                               int p_areaHigh) {
+    return std::abs(p_opened - p_main) <= 2 || p_low == p_areaLow || p_high == p_areaHigh;
+}
+
+TEST_F(SetupWindowTest, OpensCentredOnTheMainWindowWithItsPagesWholeWithinTheScreen) {
     auto window = make_window();
-    window->setGeometry(60, 40, 700, 520);
+    window->setGeometry(60, 40, 856, 537);
     window->show();
     TFormSetupTarvano own(window.get());
     window->SetSetupWindow(&own);
-    for (const QPoint place : {QPoint(60, 40), QPoint(20, 70)}) {
+    const QRect area = window->screen()->availableGeometry();
+    auto* pages = own.findChild<QStackedWidget*>();
+    ASSERT_NE(pages, nullptr);
+    // What each page asks for to show whole; the page that scrolls asks through its content.
+    QSize needed;
+    for (int i = 0; i < pages->count(); ++i) {
+        const auto* scroll = qobject_cast<const QScrollArea*>(pages->widget(i));
+        needed = needed.expandedTo(scroll != nullptr ? scroll->widget()->sizeHint()
+                                                     : pages->widget(i)->sizeHint());
+    }
+    for (const QPoint place :
+         {QPoint(60, 40), QPoint(20, 70), QPoint(area.right() - 300, area.bottom() - 200)}) {
         window->move(place);
         QRect opened;
+        QSize shown;
+        bool scrolled = true;
         when_modal([&](QWidget* p_dialog) {
             opened = p_dialog->frameGeometry();
+            shown = pages->size();
+            const auto* scroll = own.findChild<QScrollArea*>();
+            scrolled = scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible();
             own.TBXItemCancelClick();
         });
         window->TBXItemSetupClick();
+        SCOPED_TRACE(std::to_string(opened.x()) + "," + std::to_string(opened.y()) + " " +
+                     std::to_string(opened.width()) + " x " + std::to_string(opened.height()));
+        // Every page whole, unless the screen is narrower or lower than that: the window then
+        // takes all it has.
+        EXPECT_TRUE(shown.width() >= needed.width() || opened.width() == area.width());
+        EXPECT_TRUE(shown.height() >= needed.height() || opened.height() == area.height());
+        EXPECT_EQ(scrolled, opened.width() == area.width() || opened.height() == area.height());
+        EXPECT_TRUE(area.contains(opened));
         const QRect main = window->frameGeometry();
-        EXPECT_LE((opened.center() - main.center()).manhattanLength(), 2)
-            << opened.x() << "," << opened.y() << " " << opened.width() << " x " << opened.height();
-        EXPECT_TRUE(main.contains(opened)) << "no larger than the main window";
+        EXPECT_TRUE(centred_or_kept_on_screen(opened.center().x(), main.center().x(), opened.left(),
+                                              opened.right(), area.left(), area.right()));
+        EXPECT_TRUE(centred_or_kept_on_screen(opened.center().y(), main.center().y(), opened.top(),
+                                              opened.bottom(), area.top(), area.bottom()));
     }
     window->SetSetupWindow(nullptr);
 }

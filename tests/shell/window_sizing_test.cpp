@@ -123,19 +123,51 @@ TEST(RatioKeeper, NoLoopWithAManagerThatKeepsItsOwnSize) {
     }
 }
 
-TEST(RatioKeeper, AMaximisedWindowIsFittedWithinTheScreen) {
-    const WindowExtent screen{1600, 1200};
-    // A picture higher than wide: the height the width asks would go far below the screen.
-    RatioKeeper tall;
-    EXPECT_EQ(tall.SizeSettled({1600, 1181}, 2.0, 16, 60, screen), (WindowExtent{576, 1181}));
-    // Full screen from a size at the ratio as wide as the screen: the width the height asks would
-    // go past its right edge.
-    RatioKeeper wide;
-    play(wide, {{{1600, 852}}});
-    EXPECT_EQ(wide.SizeSettled({1600, 1200}, 0.5, 16, 60, screen), (WindowExtent{1600, 852}));
-    // The same size left by a drag of the bottom edge is the user's: the width follows.
-    RatioKeeper dragged;
-    play(dragged, {{{1600, 852}}, {{1600, 1200}, WindowExtent{2296, 1200}}});
+TEST(WindowSizing, TheViewHeldAtTheRatioInsideAWindowOfTheManagersSize) {
+    // Borders of 16 x 60 around the view, a window of 1600 x 1000: room for a view of 1584 x 940.
+    struct Case {
+        double ratio;
+        EdgeMargins margins;
+    };
+    for (const Case& c : {
+             // Half as high as wide: the whole width, 792 high, 148 left above and below.
+             Case{0.5, {0, 74, 0, 74}},
+             // Twice as high as wide: the whole height, 470 wide, centred.
+             Case{2.0, {557, 0, 557, 0}},
+             // The room's own ratio: no margins. An odd pixel goes below, or to the right.
+             Case{940.0 / 1584.0, {}},
+             Case{0.59, {0, 2, 0, 3}},
+             Case{0.6, {8, 0, 9, 0}},
+             Case{-1.0, {}},
+             Case{std::nan(""), {}},
+         })
+        EXPECT_EQ(letterbox_margins({1600, 1000}, c.ratio, 16, 60), c.margins) << c.ratio;
+    // No room for a view at all.
+    EXPECT_EQ(letterbox_margins({10, 50}, 0.5, 16, 60), EdgeMargins{});
+}
+
+TEST(WindowSizing, TheFrameIsPlacedWithinTheScreensArea) {
+    // A frame of 1 pixel at the sides, a title bar of 20 and a bottom edge of 5; an area of 1600 x
+    // 1000 below a panel 30 high; borders of 16 x 60 around the view.
+    const EdgeMargins frame{1, 20, 1, 5};
+    const WindowBounds area{0, 30, 1600, 1000};
+    struct Case {
+        const char* what;
+        WindowBounds inside;
+        double ratio;
+        WindowBounds placed;
+    };
+    for (const Case& c : {
+             Case{"within", {101, 150, 816, 460}, 0.5, {101, 150, 816, 460}},
+             Case{"the inside at the area's corner", {0, 30, 816, 460}, 0.5, {1, 50, 816, 460}},
+             Case{"above and left of the area", {-200, -40, 816, 460}, -1.0, {1, 50, 816, 460}},
+             Case{"past the bottom right", {1000, 900, 816, 460}, 0.5, {783, 565, 816, 460}},
+             // Larger than the area: as large as it allows, the view at the ratio.
+             Case{"too large, free", {50, 60, 2000, 1200}, -1.0, {1, 50, 1598, 975}},
+             Case{"too large, half as high as wide", {50, 60, 2000, 1200}, 0.5, {1, 60, 1598, 851}},
+             Case{"too high, twice as high as wide", {50, 60, 600, 1200}, 2.0, {50, 50, 474, 975}},
+         })
+        EXPECT_EQ(place_frame_within(c.inside, frame, area, c.ratio, 16, 60), c.placed) << c.what;
 }
 
 TEST(RatioKeeper, ASizeAtTheRatioWithinRoundingIsLeftAsItIs) {

@@ -15,18 +15,6 @@ namespace tv {
 
 namespace {
 
-// A count as people read it: "4 000 000".
-std::string groupes_de_chiffres(int64_t p_nombre) {
-    const std::string chiffres = std::to_string(p_nombre);
-    std::string texte;
-    for (size_t i = 0; i < chiffres.size(); ++i) {
-        if (i > 0 && (chiffres.size() - i) % 3 == 0)
-            texte += ' ';
-        texte += chiffres[i];
-    }
-    return texte;
-}
-
 // The polyline an entity adds directly, with its colour, layer and facets.
 std::unique_ptr<t_polygone_3d> polyline_of(const t_elementDxf2005& p_element) {
     switch (p_element.f_fonction) {
@@ -72,7 +60,8 @@ public:
         t_liste_Boolean* polylineIsMesh;
     };
 
-    explicit Extraction(const Listes& p_listes) : DxfPlacementWalk(true), f_listes(p_listes) {}
+    Extraction(const Listes& p_listes, const DxfBudget& p_budget)
+        : DxfPlacementWalk(true, p_budget.steps), f_listes(p_listes), f_budget(p_budget) {}
 
     // What the extraction left out, in words for the user; empty when nothing.
     std::string Coupure() const {
@@ -80,16 +69,17 @@ public:
         const auto ajouter = [&texte](const std::string& p_raison) {
             texte += (texte.empty() ? "" : "; ") + p_raison;
         };
+        if (CutCycles())
+            ajouter("blocks placed inside themselves are not placed there again");
         if (LeftTooDeep())
             ajouter("blocks placed inside one another deeper than " + std::to_string(kDxfMaxNesting) +
                     " levels are left out");
-        if (PassedPlacements())
-            ajouter("its blocks, placed inside one another, make more than " +
-                    groupes_de_chiffres(kDxfMaxBlockPlacements) + " placements; the rest is left out");
+        if (PassedSteps())
+            ajouter(StepsPassed() + "; the rest is left out");
         if (f_tropDePoints)
-            ajouter("once its blocks are placed it holds more than " +
-                    groupes_de_chiffres(kDxfMaxExtractedPoints) + " points or " +
-                    groupes_de_chiffres(kDxfMaxExtractedPolylines) +
+            ajouter(std::string(PlacedBlocks() ? "once its blocks are placed it holds" : "it holds") +
+                    " more than " + DxfCountText(f_budget.extractedPoints) + " points or " +
+                    DxfCountText(f_budget.extractedPolylines) +
                     " polylines, more than a rig drawing holds; the rest is left out");
         return texte;
     }
@@ -103,8 +93,8 @@ private:
         std::unique_ptr<t_polygone_3d> poly = polyline_of(p_element);
         if (poly == nullptr)
             return;
-        if (f_points + poly->GetCount() > kDxfMaxExtractedPoints ||
-            f_polylines + 1 > kDxfMaxExtractedPolylines) {
+        if (f_points + poly->GetCount() > f_budget.extractedPoints ||
+            f_polylines + 1 > f_budget.extractedPolylines) {
             f_tropDePoints = true;
             Stop();
             return;
@@ -165,6 +155,7 @@ private:
     }
 
     Listes f_listes;
+    DxfBudget f_budget;
     // The points extracted so far: the facets of the combined list number them.
     int32_t f_compteur = 0;
     int64_t f_points = 0;
@@ -269,47 +260,65 @@ std::string t_fichierDxf2005::Extraire(t_liste_polygone_3d& p_polylines, TString
                                        t_liste_CoulRGB* p_facetColours,
                                        t_liste_Boolean* p_polylineIsMesh) const {
     Extraction extraction({p_polylines, p_layerNames, p_polylineColours, p_facetLists, p_facets,
-                           p_facetColours, p_polylineIsMesh});
+                           p_facetColours, p_polylineIsMesh},
+                          f_budget);
     for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
         extraction.AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i));
     if (f_listeBloc.GetCount() > 0)
-        extraction.AjouterInstance(*f_listeBloc.get_instanceBloc(0));
+        extraction.AjouterModele(*f_listeBloc.get_instanceBloc(0));
     std::string coupure = extraction.Coupure();
     if (!coupure.empty())
         Log("DXF: the drawing is extracted in part: " + coupure);
     return coupure;
 }
 
-void DxfPlacementWalk::AjouterInstance(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer) {
+std::string DxfPlacementWalk::StepsText(bool p_nested, int64_t p_budget) {
+    if (p_nested)
+        return "its blocks, placed inside one another, make more than " + DxfCountText(p_budget) +
+               " placements";
+    return "the blocks it places bring more than " + DxfCountText(p_budget) + " entities";
+}
+
+void DxfPlacementWalk::Placer(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer,
+                              bool p_placed) {
     const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
-    if ((f_visibleOnly && !p_instance.f_visible) || bloc == nullptr ||
-        std::find(f_chain.begin(), f_chain.end(), bloc) != f_chain.end())
+    if (f_stopped || (f_visibleOnly && !p_instance.f_visible) || bloc == nullptr)
         return;
+    if (std::find(f_chain.begin(), f_chain.end(), bloc) != f_chain.end()) {
+        f_cycles = true;
+        return;
+    }
     if (static_cast<int32_t>(f_chain.size()) >= kDxfMaxNesting) {
         f_tooDeep = true;
         return;
     }
-    if (f_stopped)
-        return;
-    if (++f_placements > kDxfMaxBlockPlacements) {
-        f_tooManyPlacements = true;
-        f_stopped = true;
-        return;
+    if (p_placed) {
+        f_nested = f_nested || f_placedDepth > 0;
+        f_placedBlocks = true;
+        ++f_placedDepth;
     }
     f_chain.push_back(bloc);
     const DxfPlacement3d placement = DxfPlacement3d::Of(p_instance).Then(p_outer);
     Entering(p_instance);
     for (int32_t i = 0; i < bloc->GetCount() && !f_stopped; ++i) {
+        // Inside a placed block every entity is a step, whatever becomes of it.
+        if (f_placedDepth > 0 && ++f_steps > f_budget) {
+            f_passedSteps = true;
+            f_stopped = true;
+            break;
+        }
         const t_elementDxf2005& element = *bloc->get_elementDxf2005(i);
         if (f_visibleOnly && !element.f_visible)
             continue;
         if (element.f_fonction != t_fonction2005::F_INSTANCEBLOC2005)
             Visit(element, placement);
         else if (element.f_instanceBloc != nullptr)
-            AjouterInstance(*element.f_instanceBloc, placement);
+            Placer(*element.f_instanceBloc, placement, true);
     }
     Leaving(p_instance);
     f_chain.pop_back();
+    if (p_placed)
+        --f_placedDepth;
 }
 
 } // namespace tv

@@ -24,10 +24,14 @@ inline constexpr const char* kDxfDefaultBloc = "DEFAULT_BLOC";
 
 // Blocks nested deeper than this are not expanded.
 inline constexpr int32_t kDxfMaxNesting = 64;
-// Past this many placements, nested ones included, the blocks of a drawing are not expanded
-// further: empty blocks placed many times inside each other would otherwise take for ever without
-// adding anything.
-inline constexpr int64_t kDxfMaxBlockPlacements = 1'000'000;
+// A walk through the blocks a drawing places takes at most this many steps. Each entity a placed
+// block brings is one, whatever becomes of it: a block reference is one whether it places its
+// block or is passed over (its block is being walked already, lies too deep, is missing or is not
+// shown), and a text or a hidden entity is one though it adds nothing. Blocks placed many times
+// inside each other, or holding thousands of references to themselves, would otherwise take
+// minutes without adding anything. The model space's own entities and the top-level placements
+// take none: there are no more of them than the file holds.
+inline constexpr int64_t kDxfMaxBlockSteps = 1'000'000;
 // An extraction stops before it passes this many points or polylines, so that blocks placed many
 // times inside blocks placed many times cannot exhaust memory or hold the window for minutes. A
 // rig drawing (deck plans, hull lines, mast sections) holds some tens of thousands of entities:
@@ -36,33 +40,61 @@ inline constexpr int64_t kDxfMaxBlockPlacements = 1'000'000;
 // 130 more, so an extraction stays within about 80 MB.
 inline constexpr int64_t kDxfMaxExtractedPoints = 4'000'000;
 inline constexpr int64_t kDxfMaxExtractedPolylines = 250'000;
+// Placing blocks inside blocks multiplies what a drawing holds: its flat form, which writes each
+// entity where the blocks place it, is refused past this many points rather than filling memory
+// with lines (the block form writes such a drawing in the size it has). Two million points make a
+// file of some hundred megabytes, far more than a rig or panel drawing holds.
+inline constexpr int64_t kDxfMaxFlatPoints = 2'000'000;
 // The array INSERTs of one file (MINSERT) add at most this many cells beyond their first ones; an
 // array that would pass it is not read, and reported.
 inline constexpr int64_t kDxfMaxArrayCells = 100'000;
+
+// What reading, extracting and writing one drawing may spend: the bounds above. A fuzz program
+// gives its drawings smaller ones, so that the inputs that reach them still run many times a
+// second.
+struct DxfBudget {
+    int64_t steps = kDxfMaxBlockSteps;
+    int64_t extractedPoints = kDxfMaxExtractedPoints;
+    int64_t extractedPolylines = kDxfMaxExtractedPolylines;
+    int64_t flatPoints = kDxfMaxFlatPoints;
+    int64_t arrayCells = kDxfMaxArrayCells;
+};
 
 // The one walk through the blocks of a drawing placed inside one another: from a placement, the
 // entities of its block where it shows them and, at each block reference, the same for the block
 // placed there. A block met again inside itself is not walked again (a block placed twice inside
 // another one is walked twice). The walk is bounded over all the placements it is given: deeper
-// than kDxfMaxNesting levels a block is left out, and past kDxfMaxBlockPlacements placements the
-// walk stops; both are told afterwards.
+// than kDxfMaxNesting levels a block is left out, and past its steps the walk stops; what it left
+// out is told afterwards.
 class DxfPlacementWalk {
 public:
     DxfPlacementWalk(const DxfPlacementWalk&) = delete;
     DxfPlacementWalk& operator=(const DxfPlacementWalk&) = delete;
     virtual ~DxfPlacementWalk() = default;
 
-    // The step repeated for each placement: walks p_instance's block as p_instance places it;
-    // nothing once the walk has stopped.
-    void AjouterInstance(const t_instanceBloc& p_instance) { AjouterInstance(p_instance, DxfPlacement3d()); }
+    // The step repeated for each top-level placement: walks p_instance's block as p_instance places
+    // it; nothing once the walk has stopped.
+    void AjouterInstance(const t_instanceBloc& p_instance) { Placer(p_instance, DxfPlacement3d(), true); }
+    // The same for the model space, whose own entities take no step.
+    void AjouterModele(const t_instanceBloc& p_modelSpace) { Placer(p_modelSpace, DxfPlacement3d(), false); }
 
     bool LeftTooDeep() const { return f_tooDeep; }
-    bool PassedPlacements() const { return f_tooManyPlacements; }
+    // A block met inside itself, directly or through other blocks, was not placed there again.
+    bool CutCycles() const { return f_cycles; }
+    bool PassedSteps() const { return f_passedSteps; }
+    // Some block was placed, beyond the model space.
+    bool PlacedBlocks() const { return f_placedBlocks; }
+    // Why the walk stopped at its steps, in words for the user.
+    std::string StepsPassed() const { return StepsText(f_nested, f_budget); }
+    // The same for a walk of p_budget steps that placed blocks inside placed blocks (p_nested) or
+    // not.
+    static std::string StepsText(bool p_nested, int64_t p_budget);
 
 protected:
     // p_visibleOnly: placements and entities that are not visible are left out with all they
-    // place.
-    explicit DxfPlacementWalk(bool p_visibleOnly) : f_visibleOnly(p_visibleOnly) {}
+    // place. p_budget: the steps the walk may take.
+    DxfPlacementWalk(bool p_visibleOnly, int64_t p_budget)
+        : f_visibleOnly(p_visibleOnly), f_budget(p_budget) {}
 
     // An entity that is no block reference, with the map that puts it where the drawing shows it.
     virtual void Visit(const t_elementDxf2005& p_element, const DxfPlacement3d& p_placement) = 0;
@@ -76,14 +108,22 @@ protected:
     size_t Depth() const { return f_chain.size(); }
 
 private:
-    void AjouterInstance(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer);
+    // p_placed: a placement of a block, whose entities each take a step; false for the model space.
+    void Placer(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer, bool p_placed);
 
     bool f_visibleOnly;
+    int64_t f_budget;
     std::vector<const t_blocDxf2005*> f_chain;
-    int64_t f_placements = 0;
+    // How many of the placements being walked place a block (the model space's does not).
+    int32_t f_placedDepth = 0;
+    int64_t f_steps = 0;
     bool f_stopped = false;
     bool f_tooDeep = false;
-    bool f_tooManyPlacements = false;
+    bool f_cycles = false;
+    bool f_passedSteps = false;
+    bool f_placedBlocks = false;
+    // A block was placed inside a placed block.
+    bool f_nested = false;
 };
 
 class t_fichierDxf2005 {
@@ -108,9 +148,9 @@ public:
     // Appends the drawing flattened into world-coordinate polylines, with one layer name, colour
     // and mesh flag per polyline, and one facet list whose corners number the points of all the
     // extracted polylines in order, with one colour per facet. Every list but the polylines may
-    // be nil. Returns why part of the drawing was left out (blocks nested too deep, more placements,
-    // points or polylines than a drawing may give), in words for the user; empty when it was
-    // taken whole.
+    // be nil. Returns why part of the drawing was left out (blocks placed inside themselves or
+    // nested too deep, more steps through its blocks, points or polylines than f_budget gives), in
+    // words for the user; empty when it was taken whole.
     std::string ExtraireListePolyLines3DEtListeFacettes(
         t_liste_polygone_3d& p_polylines, TStringList* p_layerNames, t_liste_CoulRGB* p_polylineColours,
         t_liste_facette* p_facets, t_liste_CoulRGB* p_facetColours, t_liste_Boolean* p_polylineIsMesh) const;
@@ -152,6 +192,8 @@ public:
     // entities it skipped, by kind.
     std::string f_readRefusal;
     DxfSkipped f_skipped;
+    // What reading, extracting and writing the drawing may spend.
+    DxfBudget f_budget;
 
 private:
     struct Lecture;

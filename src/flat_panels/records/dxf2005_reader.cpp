@@ -429,8 +429,7 @@ void t_fichierDxf2005::CompterNonLusMontres(Lecture& l) {
             continue;
         if (const auto lu = lus.find(bloc); lu != lus.end())
             if (const auto nonLus = l.nonLus.find(lu->second); nonLus != l.nonLus.end())
-                for (const auto& [genre, nombre] : nonLus->second.Counts())
-                    f_skipped.Add(genre, nombre);
+                f_skipped.Add(nonLus->second);
         for (int32_t i = 0; i < bloc->GetCount(); ++i) {
             const t_elementDxf2005& e = *bloc->get_elementDxf2005(i);
             if (e.f_fonction == t_fonction2005::F_INSTANCEBLOC2005 && e.f_instanceBloc != nullptr)
@@ -453,15 +452,17 @@ void t_fichierDxf2005::FinirPlacement(Lecture& l) {
         return;
     const double cellules = static_cast<double>(colonnes) * static_cast<double>(rangees);
     t_blocDxf2005& blocCourant = *f_listeBloc.get_instanceBloc(l.blocCourant)->f_bloc;
-    if (static_cast<double>(l.cellulesAjoutees) + cellules - 1 > static_cast<double>(kDxfMaxArrayCells)) {
+    if (static_cast<double>(l.cellulesAjoutees) + cellules - 1 > static_cast<double>(f_budget.arrayCells)) {
         Log("DXF: an INSERT array of " + std::to_string(colonnes) + " columns and " +
-            std::to_string(rangees) + " rows passes the " + std::to_string(kDxfMaxArrayCells) +
+            std::to_string(rangees) + " rows passes the " + std::to_string(f_budget.arrayCells) +
             " cells a drawing may add; it is not read");
         if (l.referenceEnCours)
             blocCourant.supprimer(blocCourant.GetCount() - 1);
         else
             f_listeInstanceBloc.supprimer(l.placementCourant);
-        l.nonLus[dessus ? 0 : l.blocCourant].Add("MINSERT");
+        l.nonLus[dessus ? 0 : l.blocCourant].Add("MINSERT", 1,
+                                                 "past the " + DxfCountText(f_budget.arrayCells) +
+                                                     " cells the arrays of a drawing may add");
         return;
     }
     l.cellulesAjoutees += static_cast<int64_t>(cellules) - 1;

@@ -305,12 +305,6 @@ DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
     return names;
 }
 
-// Placing blocks inside blocks multiplies what a drawing holds: past these, its flat form is
-// refused rather than filling memory with lines (the block form writes such a drawing in the
-// size it has). Two million points make a file of some hundred megabytes, far more than a rig
-// or panel drawing holds.
-constexpr double kMaxFlatPlacedPoints = 2'000'000;
-
 double points_of(const t_elementDxf2005& p_element) {
     if (p_element.f_fonction == t_fonction2005::F_POLYLINE2005)
         return p_element.f_listePoint != nullptr ? p_element.f_listePoint->GetCount() : 0;
@@ -321,15 +315,13 @@ double points_of(const t_elementDxf2005& p_element) {
     throw Exception("The drawing cannot be written without its blocks: " + p_why + ".");
 }
 
-std::string count_text(double p_count) {
-    return std::to_string(static_cast<int64_t>(p_count));
-}
-
-// What placing a block once brings, its nested placements included. Counted in doubles, as a
-// runaway nesting goes far past any integer.
+// What placing a block once brings, its nested placements included: the steps of the walk through
+// it and the points it writes. Counted in doubles, as a runaway nesting goes far past any integer.
 struct Weight {
-    double placements = 0;
+    double steps = 0;
     double points = 0;
+    // It places blocks: placed, it places them inside a placed block.
+    bool nests = false;
 };
 
 // A drawing without blocks that shows what the drawing shows: the model space's entities, with
@@ -338,7 +330,8 @@ struct Weight {
 // itself is not placed again, as the extractions do.
 class FlatDrawing final : public DxfPlacementWalk {
 public:
-    explicit FlatDrawing(const t_fichierDxf2005& p_dessin) : DxfPlacementWalk(false) {
+    explicit FlatDrawing(const t_fichierDxf2005& p_dessin)
+        : DxfPlacementWalk(false, p_dessin.f_budget.steps), f_budget(p_dessin.f_budget) {
         // Weighed first, so that a runaway nesting is refused before any of it is placed.
         Weight total;
         const auto add = [&](const t_instanceBloc* p_instance) {
@@ -346,8 +339,9 @@ public:
                 InChain(p_instance->f_bloc.Get()))
                 return;
             const Weight w = Weigh(*p_instance->f_bloc);
-            total.placements += 1 + w.placements;
+            total.steps += w.steps;
             total.points += w.points;
+            total.nests = total.nests || w.nests;
         };
         // The model space is placed as it is; a reference to it inside itself is not expanded.
         const t_blocDxf2005* modele = p_dessin.ModelSpace();
@@ -359,19 +353,21 @@ public:
         }
         for (int32_t i = 0; i < p_dessin.f_listeInstanceBloc.GetCount(); ++i)
             add(p_dessin.f_listeInstanceBloc.get_instanceBloc(i));
-        Check(total);
+        if (total.steps > static_cast<double>(f_budget.steps))
+            refuse_flat(StepsText(total.nests, f_budget.steps));
+        CheckPoints(total.points);
 
         if (modele != nullptr) {
             f_modeleEnCours = true;
-            AjouterInstance(*p_dessin.f_listeBloc.get_instanceBloc(0));
+            AjouterModele(*p_dessin.f_listeBloc.get_instanceBloc(0));
             f_modeleEnCours = false;
         }
         for (int32_t i = 0; i < p_dessin.f_listeInstanceBloc.GetCount(); ++i)
             AjouterInstance(*p_dessin.f_listeInstanceBloc.get_instanceBloc(i));
         if (LeftTooDeep())
             refuse_flat(TooDeep());
-        if (PassedPlacements())
-            refuse_flat(TooManyPlacements());
+        if (PassedSteps())
+            refuse_flat(StepsPassed());
         bool any = false;
         for (const t_elementDxf2005* element : elements) {
             t_vect3 a{};
@@ -389,22 +385,19 @@ private:
     static std::string TooDeep() {
         return "its blocks are nested deeper than " + std::to_string(kDxfMaxNesting) + " levels";
     }
-    static std::string TooManyPlacements() {
-        return "once nested, it places more than " + std::to_string(kDxfMaxBlockPlacements) + " blocks";
-    }
 
-    static void Check(const Weight& p_weight) {
-        if (p_weight.placements > static_cast<double>(kDxfMaxBlockPlacements))
-            refuse_flat(TooManyPlacements());
-        if (p_weight.points > kMaxFlatPlacedPoints)
+    void CheckPoints(double p_points) const {
+        if (p_points > static_cast<double>(f_budget.flatPoints))
             refuse_flat("placed where its blocks place them, its entities would hold more than " +
-                        count_text(kMaxFlatPlacedPoints) + " points");
+                        DxfCountText(f_budget.flatPoints) + " points");
     }
 
     bool InChain(const t_blocDxf2005* p_bloc) const {
         return std::find(f_chain.begin(), f_chain.end(), p_bloc) != f_chain.end();
     }
 
+    // Each entity of a placed block is a step of the walk, whatever becomes of it, as the walk
+    // counts them.
     Weight Weigh(const t_blocDxf2005& p_bloc) {
         if (const auto known = f_weights.find(&p_bloc); known != f_weights.end())
             return known->second;
@@ -412,6 +405,7 @@ private:
             refuse_flat(TooDeep());
         f_chain.push_back(&p_bloc);
         Weight weight;
+        weight.steps = p_bloc.GetCount();
         for (int32_t i = 0; i < p_bloc.GetCount(); ++i) {
             const t_elementDxf2005& element = *p_bloc.get_elementDxf2005(i);
             if (element.f_fonction != t_fonction2005::F_INSTANCEBLOC2005) {
@@ -423,8 +417,9 @@ private:
             if (inner == nullptr || InChain(inner))
                 continue;
             const Weight w = Weigh(*inner);
-            weight.placements += 1 + w.placements;
+            weight.steps += w.steps;
             weight.points += w.points;
+            weight.nests = true;
         }
         f_chain.pop_back();
         f_weights[&p_bloc] = weight;
@@ -438,8 +433,8 @@ private:
             return;
         }
         // A block met again inside itself weighs less than it places: counted here too.
-        f_placed.points += points_of(p_element);
-        Check(f_placed);
+        f_placedPoints += points_of(p_element);
+        CheckPoints(f_placedPoints);
         f_owned.push_back(p_placement.Place(p_element));
         elements.push_back(f_owned.back().get());
     }
@@ -452,11 +447,12 @@ private:
         pv_any = true;
     }
 
+    DxfBudget f_budget;
     std::vector<std::unique_ptr<t_elementDxf2005>> f_owned;
     // The blocks being weighed.
     std::vector<const t_blocDxf2005*> f_chain;
     std::map<const t_blocDxf2005*, Weight> f_weights;
-    Weight f_placed;
+    double f_placedPoints = 0;
     // The model space itself is being walked.
     bool f_modeleEnCours = false;
 };

@@ -202,8 +202,17 @@ DxfText DecodeDxfText(std::string_view p_bytes) {
     return text;
 }
 
-void DxfSkipped::Add(const std::string& p_kind, int64_t p_count) {
+void DxfSkipped::Add(const std::string& p_kind, int64_t p_count, const std::string& p_why) {
     f_counts[p_kind] += p_count;
+    if (!p_why.empty())
+        f_why.emplace(p_kind, p_why);
+}
+
+void DxfSkipped::Add(const DxfSkipped& p_other) {
+    for (const auto& [kind, count] : p_other.f_counts) {
+        const auto why = p_other.f_why.find(kind);
+        Add(kind, count, why != p_other.f_why.end() ? why->second : std::string());
+    }
 }
 
 std::string DxfSkipped::Text() const {
@@ -212,8 +221,21 @@ std::string DxfSkipped::Text() const {
         if (!out.empty())
             out += ", ";
         out += std::to_string(count) + " " + kind;
+        if (const auto why = f_why.find(kind); why != f_why.end())
+            out += " (" + why->second + ")";
     }
     return out;
+}
+
+std::string DxfCountText(int64_t p_count) {
+    const std::string chiffres = std::to_string(p_count);
+    std::string texte;
+    for (size_t i = 0; i < chiffres.size(); ++i) {
+        if (i > 0 && chiffres[i - 1] != '-' && (chiffres.size() - i) % 3 == 0)
+            texte += ' ';
+        texte += chiffres[i];
+    }
+    return texte;
 }
 
 bool IsDxfStructureRecord(std::string_view p_name) {

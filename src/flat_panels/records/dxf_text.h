@@ -32,19 +32,28 @@ DxfText DecodeDxfText(std::string_view p_bytes);
 // "ibm-866"); empty for Windows-1252, which has a codec of its own.
 std::string DxfCodePageConverterName(std::string_view p_dwgCodePage);
 
-// The entities a reader did not take, by kind, and how many of each.
+// The entities a reader did not take, by kind, and how many of each; a kind left out for a reason
+// of its own (an array past its bound) says it.
 class DxfSkipped {
 public:
-    void Add(const std::string& p_kind, int64_t p_count = 1);
+    void Add(const std::string& p_kind, int64_t p_count = 1, const std::string& p_why = {});
+    void Add(const DxfSkipped& p_other);
     bool Empty() const { return f_counts.empty(); }
     const std::map<std::string, int64_t>& Counts() const { return f_counts; }
-    // "2 SPLINE, 1 MTEXT": the kinds in name order, each with its count.
+    // "2 SPLINE, 1 MINSERT (why)": the kinds in name order, each with its count and its reason.
     std::string Text() const;
-    void Clear() { f_counts.clear(); }
+    void Clear() {
+        f_counts.clear();
+        f_why.clear();
+    }
 
 private:
     std::map<std::string, int64_t> f_counts;
+    std::map<std::string, std::string> f_why;
 };
+
+// A count as people read it: "4 000 000".
+std::string DxfCountText(int64_t p_count);
 
 // The structural records of the ENTITIES and BLOCKS sections, which are no entity of a drawing.
 bool IsDxfStructureRecord(std::string_view p_name);

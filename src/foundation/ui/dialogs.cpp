@@ -1,5 +1,7 @@
 #include "foundation/ui/dialogs.h"
 
+#include "foundation/ui/input_gate.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -93,50 +95,10 @@ void centre_on_window(QWidget& window, const QWidget& owner) {
 
 namespace {
 
-// What the user does: the events a progress step keeps from every window but its dialog.
-bool is_user_input(const QEvent& p_event) {
-    switch (p_event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::Gesture:
-    case QEvent::GestureOverride:
-    case QEvent::NativeGesture:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-    case QEvent::InputMethod:
-        return true;
-    // A window closed by the user; one the program closes itself goes on closing.
-    case QEvent::Close:
-        return p_event.spontaneous();
-    default:
-        return false;
-    }
-}
-
 // While a progress step lets the event loop run, only drawing and the progress dialog's own
 // controls (its cancel button) get through: no command, no drop, no key reaches another window,
-// since any of them could change or end the work in progress.
+// since any of them could change or end the work in progress. A window the user closes meanwhile
+// stays until the progress is over (the notifier's UsersCloseHold).
 class ProgressEventGate : public QObject {
 public:
     explicit ProgressEventGate(QWidget* p_dialog) : f_dialog(p_dialog) {
@@ -148,6 +110,8 @@ public:
 
 protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::Close)
+            return !Within(p_watched) && UsersCloseHold::Hold(p_watched, *p_event);
         return is_user_input(*p_event) && !Within(p_watched);
     }
 
@@ -434,12 +398,15 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
     if (!f_progress) {
         // A window of its own, owned here alone: no other window's end can take it away.
         f_progress = std::make_unique<QProgressDialog>();
-        f_progress->setWindowModality(Qt::ApplicationModal);
+        // The step's gate keeps the user's input from the other windows. A modal dialog would
+        // also have the platform drop, unseen, a close asked of them while it shows.
+        f_progress->setWindowModality(Qt::NonModal);
         f_progress->setRange(0, 100);
         f_progress->setAutoReset(false);
         f_progress->setAutoClose(false);
         f_progress->setCancelButtonText(QStringLiteral("Cancel"));
         f_cancelled = false;
+        f_closeHold = std::make_unique<UsersCloseHold>();
     }
     // Once cancelled the dialog stays hidden until the work ends.
     if (!f_cancelled) {
@@ -459,9 +426,16 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
 void QtNotifier::ProgressEnd() {
     f_progress.reset();
     f_cancelled = false;
+    f_closeHold.reset();
 }
 
 void QtNotifier::ProcessMessages() {
+    // Inside a progress step its gate holds here as well.
+    if (f_progress) {
+        const ProgressEventGate gate(f_progress.get());
+        QCoreApplication::processEvents();
+        return;
+    }
     QCoreApplication::processEvents();
 }
 

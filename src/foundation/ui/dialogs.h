@@ -20,6 +20,8 @@ class QWidget;
 
 namespace tv {
 
+class UsersCloseHold;
+
 // The application's modal message box with one OK button.
 void show_message_box(const std::string& caption, const std::string& text);
 
@@ -60,10 +62,11 @@ TModalResult message_dialog_custom_buttons(const std::string& message, TMsgDlgTy
 // again later.
 void enable_panel_and_children(QWidget* panel, bool enabled);
 
-// The notifier of the GUI: messages and questions as the dialogs above, progress as a modal
-// progress dialog with a Cancel button, notices as message windows that block nothing. A progress
-// step lets the event loop run with the user's input held back from every window but the progress
-// dialog: windows repaint and Cancel answers, no command starts.
+// The notifier of the GUI: messages and questions as the dialogs above, progress as a progress
+// dialog with a Cancel button, notices as message windows that block nothing. A progress step lets
+// the event loop run with the user's input held back from every window but the progress dialog:
+// windows repaint and Cancel answers, no command starts. A window the user closes meanwhile is
+// closed once the progress ends, from the event loop (its close query asked then, once).
 class QtNotifier : public Notifier {
 public:
     QtNotifier();
@@ -94,6 +97,8 @@ private:
     std::unique_ptr<QProgressDialog> f_progress;
     // Cancel was pressed since the display appeared.
     bool f_cancelled = false;
+    // While progress is shown: the windows the user closes meanwhile stay until it ends.
+    std::unique_ptr<UsersCloseHold> f_closeHold;
 };
 
 } // namespace tv

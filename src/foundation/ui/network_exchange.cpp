@@ -1,5 +1,7 @@
 #include "foundation/ui/network_exchange.h"
 
+#include "foundation/ui/input_gate.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -22,6 +24,8 @@ struct ExchangeContext::State {
     std::mutex mutex;
     ExchangeProgress progress;
     bool changed = false;
+    // What the work raised; read by the user-interface thread only once the worker has been joined.
+    std::exception_ptr error;
 };
 
 bool ExchangeContext::Cancelled() const {
@@ -60,33 +64,6 @@ QWidget* exchange_dialog_parent(QWidget* p_owner) {
     return nullptr;
 }
 
-// The events by which the user acts: a press, a key, a wheel, a drop, a shortcut, a close asked of
-// the window system.
-bool exchange_user_input(const QEvent& p_event) {
-    switch (p_event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    case QEvent::Close:
-        return p_event.spontaneous();
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExchange::Impl> {
@@ -100,20 +77,22 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     std::function<void(const ExchangeProgress&)>* onProgress = nullptr;
     std::function<void(NetworkExchange::DialogStep)>* onDialogStep = nullptr;
 
+    // The current run's: each run keeps its own, so that a run given up still tells its own end.
     std::shared_ptr<ExchangeContext::State> state;
     std::thread worker;
-    std::exception_ptr error;
     // Which run the worker's end belongs to: an end that comes after its run was given up is
     // dropped.
     std::uint64_t generation = 0;
     bool running = false;
     bool modal = false;
+    // Where Run waits for the current run's end.
     QEventLoop* loop = nullptr;
     std::function<void(std::exception_ptr)> done;
     // The dialog is a child of its window, which may take it along when it goes.
     QPointer<QProgressDialog> dialog;
-    // A modal dialog's update runs the events, in which the exchange may end: a dialog let go of
-    // meanwhile waits here, hidden, until the outermost update has returned.
+    // An update of the dialog may run what ends the exchange (a modal dialog would run the events
+    // there): a dialog let go of meanwhile waits here, hidden, until the outermost update has
+    // returned.
     int dialogSteps = 0;
     std::vector<QPointer<QProgressDialog>> retiredDialogs;
     QTimer tickTimer;
@@ -127,20 +106,30 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     ~Impl() override { Stop(); }
 
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
-        if (running && modal && exchange_user_input(*p_event) && Blocked(p_watched, *p_event)) {
-            // While the command waits, the user's input goes to its dialog alone (also before the
-            // dialog shows): no second command starts, no window closes under the wait. A key
-            // held back here is taken from the shortcuts as well, so that no action runs on it.
-            if (p_event->type() == QEvent::ShortcutOverride)
-                p_event->accept();
-            else
-                p_event->ignore();
+        if (running && modal && WaitsFor(p_watched, *p_event))
             return true;
-        }
         // The window closing ends what it started.
         if (p_event->type() == QEvent::Close && running && p_watched == watched.data())
             Cancel();
         return QObject::eventFilter(p_watched, p_event);
+    }
+
+    // While the command waits, the user's input goes to its dialog alone (also before the dialog
+    // shows): no second command starts, no window closes under the wait. A window the user closes
+    // meanwhile stays until the Run has returned (RunWork's UsersCloseHold); the program's own
+    // closes go on. Whether the event is held back here.
+    bool WaitsFor(QObject* p_watched, QEvent& p_event) const {
+        const bool close = p_event.type() == QEvent::Close;
+        if ((!close && !is_user_input(p_event)) || !Blocked(p_watched, p_event))
+            return false;
+        if (close)
+            return UsersCloseHold::Hold(p_watched, p_event);
+        // A key held back here is taken from the shortcuts as well, so that no action runs on it.
+        if (p_event.type() == QEvent::ShortcutOverride)
+            p_event.accept();
+        else
+            p_event.ignore();
+        return true;
     }
 
     // Input reaches the widgets through their windows: the widgets outside the progress display
@@ -167,7 +156,6 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         Stop();
         state = std::make_shared<ExchangeContext::State>();
         state->progress.text = text;
-        error = nullptr;
         running = true;
         modal = p_modal;
         waitedMs = 0;
@@ -183,15 +171,12 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         }
         if (modal)
             QCoreApplication::instance()->installEventFilter(this);
-        worker = std::thread([this, run, p_work, context = ExchangeContext(state)] {
-            std::exception_ptr raised;
+        worker = std::thread([this, run, p_work, runState = state, context = ExchangeContext(state)] {
             try {
                 p_work(context);
             } catch (...) {
-                raised = std::current_exception();
+                runState->error = std::current_exception();
             }
-            // Read by the user-interface thread only once the worker has been joined.
-            error = raised;
             QMetaObject::invokeMethod(
                 this, [this, run] { Finished(run); }, Qt::QueuedConnection);
         });
@@ -213,6 +198,10 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         // The callback may drop the exchange that owns this.
         const std::shared_ptr<Impl> keep = shared_from_this();
         End();
+        // The last progress may run events, in which the exchange began other work: this run was
+        // given up then, and what is here now is the other work's.
+        if (p_run != generation)
+            return;
         if (loop != nullptr) {
             loop->quit();
             return;
@@ -220,15 +209,16 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         if (done) {
             std::function<void(std::exception_ptr)> callback = std::move(done);
             done = nullptr;
-            callback(Outcome());
+            callback(Outcome(*state));
         }
     }
 
-    // What the run gives its caller: the cancel, the work's error or nothing.
-    std::exception_ptr Outcome() const {
-        if (state && state->cancelled)
+    // What a run gives its caller once its worker has been joined: the cancel, the work's error or
+    // nothing.
+    static std::exception_ptr Outcome(const ExchangeContext::State& p_run) {
+        if (p_run.cancelled)
             return std::make_exception_ptr(EExchangeCancelled());
-        return error;
+        return p_run.error;
     }
 
     void End() {
@@ -237,13 +227,19 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         running = false;
         ReleaseInput();
         tickTimer.stop();
+        const std::uint64_t run = generation;
         Tick();
-        HideDialog();
+        // Other work begun in the events of the last progress keeps its dialog.
+        if (run == generation)
+            HideDialog();
     }
 
-    // Cancels a running worker and waits for it; nothing is told.
+    // Cancels a running worker and waits for it. A callback is not told; a Run that waits for the
+    // run returns, as cancelled, once the events it runs in have returned: the run's queued end
+    // will be dropped.
     void Stop() {
-        if (state)
+        // A run that has ended keeps its outcome.
+        if (running && state)
             state->cancelled = true;
         if (worker.joinable())
             worker.join();
@@ -251,6 +247,10 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         ReleaseInput();
         done = nullptr;
         tickTimer.stop();
+        if (loop != nullptr) {
+            loop->quit();
+            loop = nullptr;
+        }
         HideDialog();
     }
 
@@ -302,8 +302,10 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
         shown->setAutoReset(false);
         shown->setAutoClose(false);
         shown->setMinimumDuration(0);
-        shown->setWindowModality(modal ? (parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal)
-                                       : Qt::NonModal);
+        // A Run's gate keeps the user's input from the other windows. A modal dialog would also
+        // have the platform drop, unseen, a close asked of the windows it blocks (its parent's
+        // window among them).
+        shown->setWindowModality(Qt::NonModal);
         QObject::connect(shown, &QProgressDialog::canceled, this, [this] { Cancel(); });
         // Escape taken by the dialog itself (before it is the active window) rejects it: a dialog
         // gone from the screen cancels as its button does.
@@ -342,6 +344,8 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             state->changed = false;
             progress = state->progress;
         }
+        // The updates' events may begin other work, which this progress is not about.
+        const std::uint64_t run = generation;
         if (!state->cancelled) {
             UpdateDialog(NetworkExchange::DialogStep::Value, [&progress](QProgressDialog& p_dialog) {
                 if (progress.total > 0) {
@@ -352,12 +356,12 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
                     p_dialog.setRange(0, 0);
                 }
             });
-            if (!progress.text.empty())
+            if (!progress.text.empty() && run == generation)
                 UpdateDialog(NetworkExchange::DialogStep::Label, [&progress](QProgressDialog& p_dialog) {
                     p_dialog.setLabelText(QString::fromStdString(progress.text));
                 });
         }
-        if (onProgress != nullptr && *onProgress)
+        if (run == generation && onProgress != nullptr && *onProgress)
             (*onProgress)(progress);
     }
 };
@@ -394,20 +398,25 @@ void NetworkExchange::SetDialogDelay(int p_milliseconds) {
 }
 
 void NetworkExchange::RunWork(const std::function<void(const ExchangeContext&)>& p_work) {
+    // Until the Run has returned: the windows the user closes meanwhile stay for its caller.
+    const UsersCloseHold closeHold;
     // Held for the whole wait: the exchange's owner may drop it while events run.
     const std::shared_ptr<Impl> impl = f_impl;
     impl->Begin(p_work, true);
+    // The events of the wait may stop this run and begin another one on the same exchange.
+    const std::uint64_t run = impl->generation;
+    const std::shared_ptr<ExchangeContext::State> state = impl->state;
     QEventLoop loop;
     impl->loop = &loop;
-    if (impl->running)
-        loop.exec();
-    impl->loop = nullptr;
+    loop.exec();
+    if (impl->loop == &loop)
+        impl->loop = nullptr;
     // The loop also ends when the program quits: the work is cancelled then.
-    if (impl->running) {
+    if (impl->generation == run && impl->running) {
         impl->Cancel();
         impl->End();
     }
-    if (const std::exception_ptr outcome = impl->Outcome())
+    if (const std::exception_ptr outcome = Impl::Outcome(*state))
         std::rethrow_exception(outcome);
 }
 

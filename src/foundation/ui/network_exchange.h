@@ -79,13 +79,14 @@ public:
     // The updates of the shown dialog: its value and its line.
     enum class DialogStep { Value, Label };
     // For tests: runs inside each update of the shown dialog, once the dialog has taken it, where
-    // a modal dialog runs the pending events; it may end the exchange there.
+    // a modal dialog would run the pending events; it may end the exchange there.
     std::function<void(DialogStep)> f_onDialogStep;
 
-    // Runs the work and waits for its end with the events processed, the dialog modal to the
-    // owner's window. Answers what the work answers; raises what it raised, or EExchangeCancelled
-    // when it was cancelled (the program ending while it waits cancels it too). The owner must
-    // outlive the call: the modal dialog keeps the user from closing it meanwhile.
+    // Runs the work and waits for its end with the events processed, the user's input going to the
+    // dialog alone. Answers what the work answers; raises what it raised, or EExchangeCancelled
+    // when it was cancelled (the program ending while it waits, the exchange going or beginning
+    // other work meanwhile cancel it too). The owner must outlive the call: a window the user
+    // closes meanwhile stays until the Run has returned, and closes then, from the event loop.
     template <typename Work> auto Run(Work&& p_work) -> std::invoke_result_t<Work&, const ExchangeContext&> {
         using Result = std::invoke_result_t<Work&, const ExchangeContext&>;
         if constexpr (std::is_void_v<Result>) {
@@ -97,7 +98,7 @@ public:
         }
     }
 
-    // Starts the work and returns at once, the dialog (when shown) not modal. p_done runs on the
+    // Starts the work and returns at once, the user's input let through. p_done runs on the
     // user-interface thread when the work has ended, with what it raised, EExchangeCancelled after
     // a cancel, or null; it never runs once the NetworkExchange is gone. A running exchange is
     // cancelled and waited for first.

@@ -17,8 +17,9 @@ namespace tv {
 
 namespace {
 
-// Excel's limit on the text of a cell, in bytes here (a UTF-8 character is never cut).
-constexpr size_t kMaxCellText = 32767;
+// The most text a cell holds, in characters as spreadsheet programs count them: UTF-16 code
+// units, two for a character beyond U+FFFF.
+constexpr size_t kMaxCellUnits = 32767;
 
 // Whether XML 1.0 takes the character: controls other than tab, line feed and carriage return
 // and the two noncharacters U+FFFE and U+FFFF are refused wherever they stand.
@@ -43,14 +44,22 @@ std::string valid_utf8(const std::string& p_text) {
     return text;
 }
 
-std::string cut_utf8(const std::string& p_text, size_t p_bytes) {
-    const std::string text = valid_utf8(p_text);
-    if (text.size() <= p_bytes)
+// The text of a cell, valid and cut after the last whole character a cell holds.
+std::string cell_text(const std::string& p_text) {
+    std::string text = valid_utf8(p_text);
+    // Each character takes at least one code unit: a text of so few bytes fits.
+    if (text.size() <= kMaxCellUnits)
         return text;
-    size_t end = p_bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    size_t units = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        units += utf8_next(text, i) > 0xFFFF ? 2 : 1;
+        if (units > kMaxCellUnits) {
+            text.resize(start);
+            break;
+        }
+    }
+    return text;
 }
 
 // Deletes the temporary file however the writing ends.
@@ -134,7 +143,7 @@ void write_cell(lxw_worksheet* p_sheet, CellPosition p_at, const Cell& p_cell, l
             break;
         case Cell::Kind::Text:
             error = worksheet_write_formula_str(p_sheet, row, column, formula.c_str(), p_format,
-                                                cut_utf8(p_cell.text, kMaxCellText).c_str());
+                                                cell_text(p_cell.text).c_str());
             break;
         case Cell::Kind::Empty:
             error = worksheet_write_formula(p_sheet, row, column, formula.c_str(), p_format);
@@ -153,8 +162,7 @@ void write_cell(lxw_worksheet* p_sheet, CellPosition p_at, const Cell& p_cell, l
             break;
         case Cell::Kind::Text:
             // Always a string cell: a text beginning with "=" stays text.
-            error = worksheet_write_string(p_sheet, row, column, cut_utf8(p_cell.text, kMaxCellText).c_str(),
-                                           p_format);
+            error = worksheet_write_string(p_sheet, row, column, cell_text(p_cell.text).c_str(), p_format);
             break;
         case Cell::Kind::Empty:
             if (p_format)

@@ -256,8 +256,13 @@ void TFormSunPosParams::TrackBarChanged() {
 std::optional<t_vect2> TFormSunPosParams::ReadPlace(std::string& pv_refusal) const {
     const std::string latitudeText = trim_text(f_editLatitude->text().toStdString());
     const std::string longitudeText = trim_text(f_editLongitude->text().toStdString());
-    const std::optional<float> latitude = geo_text_to_degrees(true, latitudeText);
-    const std::optional<float> longitude = geo_text_to_degrees(false, longitudeText);
+    // An empty text is no place given, as in every project whose shadows were never placed: the
+    // angle is 0, which the user did not get wrong and is not told about.
+    const auto read = [](bool p_latitude, const std::string& p_text) {
+        return p_text.empty() ? std::optional<float>(0.0f) : geo_text_to_degrees(p_latitude, p_text);
+    };
+    const std::optional<float> latitude = read(true, latitudeText);
+    const std::optional<float> longitude = read(false, longitudeText);
     if (!latitude)
         pv_refusal = place_refusal(true, latitudeText);
     else if (!longitude)

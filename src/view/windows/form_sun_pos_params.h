@@ -56,8 +56,8 @@ public:
     // A latitude or longitude that is no angle is refused (the status and a message say so) and
     // nothing is applied.
     void Apply();
-    // The edited place as (longitude, latitude) in degrees; nothing, with the refusal's text, when
-    // either edit holds no angle.
+    // The edited place as (longitude, latitude) in degrees, an empty edit giving 0; nothing, with
+    // the refusal's text, when either edit holds text that is no angle.
     std::optional<t_vect2> ReadPlace(std::string& pv_refusal) const;
     // The world map's callback: the picked place into the edits, then apply.
     void UpdatePositionFromMap(TFormWorldPosition& p_sender);

@@ -177,6 +177,128 @@ TEST(DxfDrawingModel, ExtractionSaysWhatItLeftOut) {
     }
 }
 
+// Blocks whose entities add nothing still cost their walk: every entity a placed block brings is a
+// step, a text, a hidden line, a reference to no block, to a hidden placement, to a block being
+// walked already or past the deepest level included. Each drawing here holds a block of 2000 such
+// entities, placed 600 times from the model, or 900 000 times through five levels of ten
+// placements (minutes of walking that add nothing); the extraction stops at the budget and says
+// why, naming blocks placed inside one another only where some are.
+TEST(DxfDrawingModel, EveryStepThroughPlacedBlocksSpendsTheBudget) {
+    enum class Contents { SelfReferences, Texts, HiddenOrMissing, PastTheDeepest };
+    struct Case {
+        const char* name;
+        Contents contents;
+        // Placed through the five levels.
+        bool nested;
+        std::string cut;
+    };
+    const std::string cycles = "blocks placed inside themselves are not placed there again; ";
+    const std::string deep = "blocks placed inside one another deeper than 64 levels are left out; ";
+    const std::string brought =
+        "the blocks it places bring more than 1 000 000 entities; the rest is left out";
+    const std::string nested =
+        "its blocks, placed inside one another, make more than 1 000 000 placements; the rest is left out";
+    for (const Case& c : {Case{"self references", Contents::SelfReferences, false, cycles + brought},
+                          Case{"self references nested", Contents::SelfReferences, true, cycles + nested},
+                          Case{"texts", Contents::Texts, false, brought},
+                          Case{"hidden or missing", Contents::HiddenOrMissing, false, brought},
+                          Case{"past the deepest level", Contents::PastTheDeepest, true, deep + nested}}) {
+        SCOPED_TRACE(c.name);
+        t_fichierDxf2005 dessin;
+        t_blocDxf2005& t = model_block(dessin, "T");
+        t_blocDxf2005& elsewhere = model_block(dessin, "X");
+        elsewhere.ajouter(model_line({0, 0, 0}, {1, 0, 0}));
+        for (int32_t k = 0; k < 2000; ++k) {
+            switch (c.contents) {
+            case Contents::SelfReferences:
+                model_reference(t, &t);
+                break;
+            case Contents::Texts: {
+                auto texte = std::make_unique<t_elementDxf2005>();
+                texte->f_fonction = t_fonction2005::F_TEXT2005;
+                t.ajouter(std::move(texte));
+                break;
+            }
+            case Contents::HiddenOrMissing:
+                if (k % 3 == 0)
+                    model_reference(t, nullptr);
+                else if (k % 3 == 1)
+                    model_reference(t, &elsewhere).f_visible = false;
+                else
+                    t.ajouter(model_line({0, 0, 0}, {1, 0, 0}));
+                if (k % 3 == 2)
+                    t.get_elementDxf2005(t.GetCount() - 1)->f_visible = false;
+                break;
+            case Contents::PastTheDeepest:
+                model_reference(t, &elsewhere);
+                break;
+            }
+        }
+        // Past the deepest level: T is the 64th block placed inside one another.
+        t_blocDxf2005* placing = &t;
+        for (int32_t level = 0; c.contents == Contents::PastTheDeepest && level < 58; ++level) {
+            t_blocDxf2005& above = model_block(dessin, "D" + std::to_string(level));
+            model_reference(above, placing);
+            placing = &above;
+        }
+        for (int32_t level = 0; c.nested && level < 5; ++level) {
+            t_blocDxf2005& above = model_block(dessin, "B" + std::to_string(level));
+            for (int32_t k = 0; k < 10; ++k)
+                model_reference(above, placing);
+            placing = &above;
+        }
+        for (int32_t k = 0; k < (c.nested ? 9 : 600); ++k)
+            model_top_placement(dessin, placing);
+        t_liste_polygone_3d polys;
+        EXPECT_EQ(dessin.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr,
+                                                                 nullptr),
+                  c.cut);
+        EXPECT_EQ(polys.GetCount(), 0);
+    }
+}
+
+// A cut for points or steps says whether blocks were placed at all: a model space of lines past
+// the budget has no blocks to blame, nor has one placement of a block of many entities blocks
+// placed inside one another.
+TEST(DxfDrawingModel, CutsNameOnlyWhatTheDrawingDoes) {
+    const std::string points = " more than 4 000 000 points or 10 polylines, more than a rig drawing holds; "
+                               "the rest is left out";
+    t_fichierDxf2005 lines;
+    lines.f_budget.extractedPolylines = 10;
+    for (int32_t k = 0; k < 20; ++k)
+        lines.ModelSpace()->ajouter(model_line({0, 0, 0}, {1, 0, 0}));
+    t_liste_polygone_3d polys;
+    EXPECT_EQ(
+        lines.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr),
+        "it holds" + points);
+    EXPECT_EQ(polys.GetCount(), 10);
+
+    t_fichierDxf2005 placed;
+    placed.f_budget.extractedPolylines = 10;
+    placed.f_budget.steps = 100;
+    t_blocDxf2005& bloc = model_block(placed, "B");
+    for (int32_t k = 0; k < 20; ++k)
+        bloc.ajouter(model_line({0, 0, 0}, {1, 0, 0}));
+    model_top_placement(placed, &bloc);
+    t_liste_polygone_3d placedPolys;
+    EXPECT_EQ(placed.ExtraireListePolyLines3DEtListeFacettes(placedPolys, nullptr, nullptr, nullptr, nullptr,
+                                                             nullptr),
+              "once its blocks are placed it holds" + points);
+
+    // One placement of a block of more texts than the steps.
+    for (int32_t k = 0; k < 100; ++k) {
+        auto texte = std::make_unique<t_elementDxf2005>();
+        texte->f_fonction = t_fonction2005::F_TEXT2005;
+        bloc.ajouter(std::move(texte));
+    }
+    placed.f_budget.extractedPolylines = kDxfMaxExtractedPolylines;
+    t_liste_polygone_3d texts;
+    EXPECT_EQ(
+        placed.ExtraireListePolyLines3DEtListeFacettes(texts, nullptr, nullptr, nullptr, nullptr, nullptr),
+        "the blocks it places bring more than 100 entities; the rest is left out");
+    EXPECT_EQ(texts.GetCount(), 20);
+}
+
 // The base point lands on the insertion point, as in CAD programs.
 TEST(DxfDrawingModel, InstanceTransformPutsTheBasePointOnTheInsertionPoint) {
     t_blocDxf2005 bloc;

@@ -383,8 +383,8 @@ TEST(DxfReader, PlacedWhereAnotherProgramPlacesThem) {
     test::expect_points_on_placed(points, expected, 1e-3f);
 }
 
-// An array placement with more cells than a drawing may add is not read, and reported; the arrays
-// before it are.
+// An array placement with more cells than a drawing may add is not read, and reported with why;
+// the arrays before it are.
 TEST(DxfReader, ArraysPastTheirBoundAreReported) {
     test::RecordingNotifier notifier;
     t_fichierDxf2005 dessin;
@@ -395,7 +395,7 @@ TEST(DxfReader, ArraysPastTheirBoundAreReported) {
                         "0",  "ENDSEC",  "0",  "SECTION", "2",  "ENTITIES", "0",  "INSERT", "2", "P",
                         "70", "2",       "44", "5",       "0",  "INSERT",   "2",  "Q",      "0", "ENDSEC",
                         "0",  "EOF"}));
-    EXPECT_EQ(dessin.f_skipped.Text(), "1 MINSERT");
+    EXPECT_EQ(dessin.f_skipped.Text(), "1 MINSERT (past the 100 000 cells the arrays of a drawing may add)");
     const t_liste_polygone_3d polys = extract(dessin);
     ASSERT_EQ(polys.GetCount(), 2);
     EXPECT_EQ(polys.get_element(0)->premier(), (t_vect3{1, 0, 0}));

@@ -334,5 +334,33 @@ TEST(DxfPlacedWriters, FlatFormCountsWhatBlocksPlacingEachOtherPlace) {
     EXPECT_THROW(dessin.SaveToDXFStringList(liste, false, true, 1), Exception);
 }
 
+// A block holding 2000 references to itself, placed 900 000 times through five levels of ten
+// placements, writes nothing but walks 1.8 billion references: refused before any of it is placed,
+// saying why.
+TEST(DxfPlacedWriters, FlatFormCountsTheReferencesItPassesOver) {
+    t_fichierDxf2005 dessin;
+    t_blocDxf2005* placing = &add_block(dessin, "T");
+    for (int i = 0; i < 2000; ++i)
+        place_in(*placing, *placing, {0, 0, 0}, {1, 1, 1}, 0);
+    for (int level = 0; level < 5; ++level) {
+        t_blocDxf2005& above = add_block(dessin, "B" + std::to_string(level));
+        for (int i = 0; i < 10; ++i)
+            place_in(above, *placing, {0, 0, 0}, {1, 1, 1}, 0);
+        placing = &above;
+    }
+    for (int i = 0; i < 9; ++i)
+        dessin.f_listeInstanceBloc.Ajouter(placement(*placing, {0, 0, 0}, {1, 1, 1}, 0));
+    TStringList liste;
+    try {
+        dessin.SaveToDXFStringList(liste, false, true, 1);
+        ADD_FAILURE() << "written flat";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(),
+                     "The drawing cannot be written without its blocks: its blocks, placed inside one "
+                     "another, make more than 1 000 000 placements.");
+    }
+    EXPECT_EQ(liste.GetCount(), 0);
+}
+
 } // namespace
 } // namespace tv

@@ -1,11 +1,14 @@
 #include "foundation/ui/dialogs.h"
 
 #include "support/ui/when_modal.h"
+#include "support/ui/window_system.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,6 +412,61 @@ TEST(QtNotifier, ProgressStepLetsOnlyItsDialogHaveTheUsersInput) {
     post_click(*command);
     QCoreApplication::processEvents();
     EXPECT_EQ(commands, 1);
+}
+
+// A window that counts the closes that reach it.
+class CountingWindow : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* p_event) override {
+        ++closes;
+        QWidget::closeEvent(p_event);
+    }
+};
+
+TEST(QtNotifier, AWindowTheUserClosesDuringProgressClosesOnceTheProgressEnds) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    CountingWindow window;
+    QWidget other;
+    window.show();
+    other.show();
+    {
+        const ScopedProgress work;
+        ASSERT_TRUE(report_progress("Building", 10));
+        notifier.GetProgressDialog()->show();
+        // The dialog holds no window: a close the window system brings another one is not dropped
+        // on its way.
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        // The user asks twice; the program closes a window of its own.
+        QTimer::singleShot(0, [&] {
+            EXPECT_FALSE(test::ask_close(window));
+            EXPECT_FALSE(test::ask_close(window));
+            other.close();
+        });
+        EXPECT_TRUE(report_progress("Building", 20)) << "the work goes on";
+        EXPECT_FALSE(other.isVisible());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(report_progress("Building", 30));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.closes, 0);
+    }
+    // Progress that follows before the event loop runs again keeps it until its own end.
+    {
+        const ScopedProgress next;
+        EXPECT_TRUE(report_progress("Drawing", 50));
+        EXPECT_TRUE(window.isVisible());
+    }
+    EXPECT_TRUE(window.isVisible()) << "closed from the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.closes, 1);
+    // Nothing is left to close later.
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #include "foundation/ui/network_exchange.h"
 
+#include "foundation/ui/dialogs.h"
 #include "platform/http_client.h"
+#include "platform/notifier.h"
 #include "support/local_http_server.h"
+#include "support/ui/window_system.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -17,10 +22,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -36,6 +43,25 @@ std::string silent_request(const LocalHttpServer& p_server, const ExchangeContex
     options.cancelled = p_context.GetCancelCheck();
     return http_get(p_server.Url(), options).body;
 }
+
+// Runs the action once on the exchange's dialog as soon as it shows, however long that takes on a
+// slow machine.
+class WhenTheDialogShows {
+public:
+    WhenTheDialogShows(const NetworkExchange& p_exchange, std::function<void(QProgressDialog&)> p_action) {
+        QObject::connect(&f_poll, &QTimer::timeout, [this, &p_exchange, action = std::move(p_action)] {
+            QProgressDialog* dialog = p_exchange.GetDialog();
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            f_poll.stop();
+            action(*dialog);
+        });
+        f_poll.start(10);
+    }
+
+private:
+    QTimer f_poll;
+};
 
 class NetworkExchangeTest : public ::testing::Test {
 protected:
@@ -82,23 +108,23 @@ TEST_F(NetworkExchangeTest, TheDialogsCancelEndsAWaitThatGetsNoAnswer) {
     int others = 0;
     QObject::connect(other, &QPushButton::clicked, [&others] { ++others; });
     QTimer::singleShot(50, [other] { QTest::mouseClick(other, Qt::LeftButton); });
-    QProgressDialog* shown = nullptr;
-    QTimer::singleShot(400, [&] {
-        shown = exchange.GetDialog();
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->labelText().toStdString(), "Waiting for the server...");
-        EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
-        QPushButton* cancel = shown->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        cancel->click();
+    bool shown = false;
+    const WhenTheDialogShows cancel(exchange, [&](QProgressDialog& p_dialog) {
+        shown = true;
+        EXPECT_EQ(p_dialog.labelText().toStdString(), "Waiting for the server...");
+        EXPECT_EQ(p_dialog.windowModality(), Qt::NonModal);
+        QPushButton* button = p_dialog.findChild<QPushButton*>();
+        EXPECT_NE(button, nullptr);
+        if (button != nullptr)
+            button->click();
+        else
+            exchange.Cancel();
     });
-    const auto started = std::chrono::steady_clock::now();
+    // Ended by the cancel: the request's time-out would be an error of the exchange.
     EXPECT_THROW(
         exchange.Run([&](const ExchangeContext& p_context) { return silent_request(silent, p_context); }),
         EExchangeCancelled);
-    // Ended by the cancel, long before the request's time-out.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_NE(shown, nullptr);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(exchange.GetDialog(), nullptr);
     EXPECT_FALSE(exchange.IsRunning());
     EXPECT_EQ(others, 0);
@@ -149,6 +175,119 @@ TEST_F(NetworkExchangeTest, StartedWorkEndsOnTheWindowsThreadOrIsCancelledWithIt
         QApplication::processEvents();
         EXPECT_FALSE(told);
     }
+}
+
+// How the exchange is stopped while a Run waits for its work.
+enum class RunStop { ExchangeGoes, ExchangeGoesInADialogUpdate, OtherWorkStarts };
+
+// An exchange that goes, or begins other work, stops the work a Run waits for: the Run returns, as
+// cancelled, and the other work ends and is told as any.
+TEST_F(NetworkExchangeTest, ARunWhoseExchangeStopsReturnsAsCancelled) {
+    const std::pair<const char*, RunStop> cases[] = {
+        {"the exchange goes", RunStop::ExchangeGoes},
+        {"the exchange goes inside an update of its dialog", RunStop::ExchangeGoesInADialogUpdate},
+        {"the exchange starts other work", RunStop::OtherWorkStarts},
+    };
+    for (const auto& [name, how] : cases) {
+        SCOPED_TRACE(name);
+        auto exchange = std::make_unique<NetworkExchange>(&window);
+        exchange->SetDialogDelay(0);
+        bool otherTold = false;
+        std::exception_ptr otherOutcome;
+        const auto stop = [&, how = how] {
+            if (how == RunStop::OtherWorkStarts)
+                exchange->Start([](const ExchangeContext&) {},
+                                [&](std::exception_ptr p_outcome) {
+                                    otherTold = true;
+                                    otherOutcome = p_outcome;
+                                });
+            else
+                exchange.reset();
+        };
+        if (how == RunStop::ExchangeGoesInADialogUpdate)
+            exchange->f_onDialogStep = [&stop](NetworkExchange::DialogStep) { stop(); };
+        else
+            QTimer::singleShot(0, stop);
+        NetworkExchange& waited = *exchange;
+        EXPECT_THROW(waited.Run([&](const ExchangeContext& p_context) {
+            // Progress, so that the dialog updates.
+            p_context.Report(0, 0, "Asking...");
+            silent_request(silent, p_context);
+        }),
+                     EExchangeCancelled);
+        if (how == RunStop::OtherWorkStarts) {
+            ASSERT_TRUE(wait_for([&] { return otherTold; }));
+            EXPECT_FALSE(otherOutcome);
+            EXPECT_FALSE(exchange->IsRunning());
+        } else {
+            EXPECT_EQ(exchange, nullptr);
+        }
+    }
+}
+
+// Sets its flag when the thread that made it ends, after its work has told its end.
+struct ThreadGone {
+    std::atomic<bool>* flag = nullptr;
+    ~ThreadGone() {
+        if (flag != nullptr)
+            *flag = true;
+    }
+};
+
+// Work begun inside the last progress update of work that has ended (where a modal dialog runs the
+// events) is the exchange's own: the run that ended answers what its work answered, and the other
+// work is told its end once, when it comes.
+TEST_F(NetworkExchangeTest, WorkBegunInTheLastUpdateOfEndedWorkIsToldItsOwnEnd) {
+    NetworkExchange exchange(&window);
+    exchange.SetDialogDelay(0);
+    std::atomic<bool> released{false};
+    std::atomic<bool> workerGone{false};
+    std::atomic<bool> otherReleased{false};
+    bool otherBegun = false;
+    int otherTold = 0;
+    std::exception_ptr otherOutcome;
+    exchange.f_onDialogStep = [&](NetworkExchange::DialogStep p_step) {
+        if (p_step != NetworkExchange::DialogStep::Value)
+            return;
+        if (exchange.IsRunning()) {
+            if (released)
+                return;
+            // The events wait until the work has told its end: its last progress comes with it.
+            released = true;
+            while (!workerGone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        if (std::exchange(otherBegun, true))
+            return;
+        exchange.Start(
+            [&otherReleased](const ExchangeContext& p_context) {
+                while (!otherReleased && !p_context.Cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            [&](std::exception_ptr p_outcome) {
+                ++otherTold;
+                otherOutcome = p_outcome;
+            });
+    };
+    EXPECT_EQ(exchange.Run([&](const ExchangeContext& p_context) {
+        thread_local ThreadGone gone;
+        gone.flag = &workerGone;
+        p_context.Report(1, 2, "one");
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        p_context.Report(2, 2, "two");
+        return 42;
+    }),
+              42);
+    ASSERT_TRUE(otherBegun);
+    EXPECT_TRUE(exchange.IsRunning());
+    EXPECT_EQ(otherTold, 0);
+    otherReleased = true;
+    ASSERT_TRUE(wait_for([&] { return otherTold > 0; }));
+    EXPECT_FALSE(otherOutcome);
+    QApplication::processEvents();
+    EXPECT_EQ(otherTold, 1);
 }
 
 // How the exchange is brought to its end inside an update of its dialog.
@@ -251,6 +390,154 @@ TEST_F(NetworkExchangeTest, AnExchangeThatEndsInsideADialogUpdateKeepsTheDialogU
     }
 }
 
+// What a Run answers, or -1 when it was cancelled.
+int answer_or_cancelled(NetworkExchange& p_exchange,
+                        const std::function<int(const ExchangeContext&)>& p_work) {
+    try {
+        return p_exchange.Run(p_work);
+    } catch (const EExchangeCancelled&) {
+        return -1;
+    }
+}
+
+// Work that ends when it is released, answering 42.
+std::function<int(const ExchangeContext&)> released_work(const std::atomic<bool>& p_released) {
+    return [&p_released](const ExchangeContext& p_context) {
+        while (!p_released && !p_context.Cancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 42;
+    };
+}
+
+// The window under a Run's wait stays while the Run waits, whoever asks: the user's close is kept
+// and carried out once the Run has returned to the event loop; the program's own close of another
+// window goes through at once.
+TEST_F(NetworkExchangeTest, AWindowTheUserClosesDuringARunClosesOnceTheRunHasReturned) {
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    test::CloseCounter closes(owner);
+    QWidget other;
+    other.show();
+    NetworkExchange exchange(&owner);
+    exchange.SetDialogDelay(300);
+    std::atomic<bool> released{false};
+    bool heldBeforeTheDialog = false;
+    bool heldWithTheDialog = false;
+    // Before the dialog shows, then while it shows.
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(test::ask_close(owner));
+        heldBeforeTheDialog = owner.isVisible() && closes.count == 0;
+    });
+    const WhenTheDialogShows onTheDialog(exchange, [&](QProgressDialog&) {
+        // The dialog holds no window: a close the window system brings another one is not dropped
+        // on its way.
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        EXPECT_FALSE(test::ask_close(owner));
+        other.close();
+        EXPECT_FALSE(other.isVisible()) << "the program's own close goes through";
+        heldWithTheDialog = owner.isVisible() && closes.count == 0;
+        released = true;
+    });
+    EXPECT_EQ(answer_or_cancelled(exchange, released_work(released)), 42);
+    EXPECT_TRUE(heldBeforeTheDialog);
+    EXPECT_TRUE(heldWithTheDialog);
+    EXPECT_TRUE(owner.isVisible()) << "closed from the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_EQ(closes.count, 1);
+    // Nothing is left to close later.
+    owner.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.isVisible());
+    // The dialog's own close is the user's cancel, as its button is.
+    released = false;
+    const WhenTheDialogShows closeTheDialog(exchange,
+                                            [](QProgressDialog& p_dialog) { test::ask_close(p_dialog); });
+    EXPECT_EQ(answer_or_cancelled(exchange, released_work(released)), -1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.isVisible());
+}
+
+// How a progress step and a Run meet.
+enum class StepAndRun { StepInsideTheRun, RunInsideTheStep, RunEndsInsideTheStep };
+
+// A progress step and a Run, one inside the other (a redraw that rebuilds the scene while a Run
+// waits; work with progress that asks a server): a window the user closes in the inner one stays
+// until both are over, the Run's work is not cancelled for it, and it closes once, from the event
+// loop.
+TEST_F(NetworkExchangeTest, AWindowClosedWhileAProgressStepAndARunWaitClosesOnceBothAreOver) {
+    QtNotifier notifier;
+    ScopedNotifier useNotifier(notifier);
+    const std::pair<const char*, StepAndRun> cases[] = {
+        {"a step inside the Run", StepAndRun::StepInsideTheRun},
+        {"a Run inside a step", StepAndRun::RunInsideTheStep},
+        {"the Run's work ends inside a step", StepAndRun::RunEndsInsideTheStep},
+    };
+    for (const auto& [name, how] : cases) {
+        SCOPED_TRACE(name);
+        QWidget owner;
+        owner.resize(200, 100);
+        owner.show();
+        test::CloseCounter closes(owner);
+        NetworkExchange exchange(&owner);
+        exchange.SetDialogShown(false);
+        std::atomic<bool> released{false};
+        bool openInside = false;
+        int answer = 0;
+        switch (how) {
+        case StepAndRun::StepInsideTheRun:
+            QTimer::singleShot(0, [&] {
+                {
+                    const ScopedProgress step;
+                    QTimer::singleShot(0, [&] { test::ask_close(owner); });
+                    report_progress("Building", 50);
+                    report_progress("Building", 100);
+                }
+                // The step is over; the Run still waits.
+                QTimer::singleShot(0, [&] {
+                    openInside = owner.isVisible() && closes.count == 0;
+                    released = true;
+                });
+            });
+            answer = answer_or_cancelled(exchange, released_work(released));
+            break;
+        case StepAndRun::RunInsideTheStep: {
+            const ScopedProgress step;
+            report_progress("Building", 10);
+            QTimer::singleShot(0, [&] {
+                test::ask_close(owner);
+                released = true;
+            });
+            answer = answer_or_cancelled(exchange, released_work(released));
+            report_progress("Building", 100);
+            openInside = owner.isVisible() && closes.count == 0;
+            break;
+        }
+        case StepAndRun::RunEndsInsideTheStep:
+            QTimer::singleShot(0, [&] {
+                {
+                    const ScopedProgress step;
+                    released = true;
+                    for (QDeadlineTimer deadline(10000); exchange.IsRunning() && !deadline.hasExpired();)
+                        report_progress("Building", 50);
+                    QTimer::singleShot(0, [&] { test::ask_close(owner); });
+                    report_progress("Building", 100);
+                }
+                openInside = owner.isVisible() && closes.count == 0;
+            });
+            answer = answer_or_cancelled(exchange, released_work(released));
+            break;
+        }
+        EXPECT_EQ(answer, 42);
+        EXPECT_TRUE(openInside);
+        EXPECT_TRUE(owner.isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(owner.isVisible());
+        EXPECT_EQ(closes.count, 1);
+    }
+}
+
 TEST_F(NetworkExchangeTest, AShortcutWaitsForTheExchangeWhileTheDialogsEscapeCancels) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -266,18 +553,12 @@ TEST_F(NetworkExchangeTest, AShortcutWaitsForTheExchangeWhileTheDialogsEscapeCan
     int openedWhileWaiting = -1;
     // Before the dialog shows, then on the dialog: Ctrl+O does not open; Escape cancels.
     QTimer::singleShot(50, [&] { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier); });
-    QTimer onTheDialog;
-    QObject::connect(&onTheDialog, &QTimer::timeout, [&] {
-        QProgressDialog* dialog = exchange.GetDialog();
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        onTheDialog.stop();
-        QTest::keyClick(dialog, Qt::Key_O, Qt::ControlModifier);
+    const WhenTheDialogShows onTheDialog(exchange, [&](QProgressDialog& p_dialog) {
+        QTest::keyClick(&p_dialog, Qt::Key_O, Qt::ControlModifier);
         openedWhileWaiting = opened;
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::keyClick(&p_dialog, Qt::Key_Escape);
         escaped = true;
     });
-    onTheDialog.start(10);
     // Work that only a cancel ends early.
     EXPECT_THROW(exchange.Run([](const ExchangeContext& p_context) {
         for (int waited = 0; waited < 10000 && !p_context.Cancelled(); ++waited)

@@ -1,13 +1,17 @@
 // The program's start on a display, with every window the start-up creates (ProgramWindows, as the
 // program's entry point makes them) and the progress dialog of the program's notifier: the splash
 // closing while the first scene build reports its progress, a build asked for from inside a
-// progress step, twenty starts in a row, the section window and the measurement-rule tooltip
+// progress step, the main window closed by the window system during a progress step, twenty
+// starts in a row, the section window and the measurement-rule tooltip
 // reached from the 3D view, and the window kept at the ratio of the project's background, also when
-// a window manager undoes the window's correction at once or maximises the window.
+// a window manager undoes the window's correction at once; under a manager that frames the window,
+// its frame on the screen at every start and the view at the ratio inside the maximised window.
 //
 // With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
 // PNG pictures at the moments worth looking at.
 #include "display_start.h"
+#include "framing_window_manager.h"
+#include "window_manager.h"
 
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
@@ -24,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 #include "support/ui/when_modal.h"
+#include "support/ui/window_system.h"
 #include "surface/skeleton.h"
 #include "view/window3d/form_visu_skeleton.h"
 #include "view/windows/form_tooltip_gauge.h"
@@ -40,7 +45,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -49,10 +56,12 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +164,33 @@ protected:
         return project;
     }
 
+    // The sample saved with a background picture twice as wide as high: the view is kept half as
+    // high as wide.
+    std::string sample_with_background() {
+        const std::string project = temp.file("sample with background.xvk");
+        MainWindowOptions quiet = options();
+        quiet.parameters.clear();
+        TFormTarvanoProjectViewer window(std::move(quiet));
+        window.f_internetConnected = [] { return false; };
+        EXPECT_EQ(window.LoadProjectFile(TV_SHELL_SAMPLE, nullptr, false), kLoadSuccess);
+        t_TarvanoViewerProject& loaded = *window.GetProject();
+        loaded.f_background.width = 400;
+        loaded.f_background.height = 200;
+        loaded.f_background.pixels.assign(400 * 200 * 4, 200);
+        loaded.f_showBackground = 1;
+        window.f_saveFileChooser = [&](const std::string&, const std::string&, const std::string&) {
+            return project;
+        };
+        EXPECT_TRUE(window.SaveProject());
+        return project;
+    }
+
+    // Whether the view is p_ratio times as high as wide, to the pixel.
+    static bool view_at(ProgramWindows& p_windows, double p_ratio) {
+        const VisuSkeletonView& view = p_windows.GetView();
+        return std::abs(view.GetViewHeight() - p_ratio * view.GetViewWidth()) <= std::max(1.0, p_ratio);
+    }
+
     test::TempDir temp;
     DisplayNotifier notifier;
     ScopedNotifier useNotifier{notifier};
@@ -179,12 +215,19 @@ TEST_F(StartUpDisplayTest, TheSplashClosesDuringASlowFirstBuildAndOnlyRepaints) 
             return;
         ++slowBuilds;
         const int before = builds;
+        // Its time runs out during the build whatever the machine's speed: a busy machine reached
+        // the build after the splash had closed, its deletion waiting for the outermost event loop.
+        if (main.GetSplash() != nullptr)
+            main.GetSplash()->GetCloseTimer().start(100);
+        const auto splashShown = [&main] {
+            return main.GetSplash() != nullptr && main.GetSplash()->isVisible();
+        };
         QDeadlineTimer deadline(20000);
-        for (int step = 0; main.GetSplash() != nullptr && !deadline.hasExpired(); ++step) {
+        for (int step = 0; splashShown() && !deadline.hasExpired(); ++step) {
             report_progress("A slow build", step % 100);
             QThread::msleep(10);
         }
-        splashClosedDuringTheBuild = main.GetSplash() == nullptr;
+        splashClosedDuringTheBuild = !splashShown();
         // A few more steps once it has gone (its deferred deletion, the repaint).
         for (int step = 0; step < 10; ++step) {
             report_progress("A slow build", 100);
@@ -194,6 +237,8 @@ TEST_F(StartUpDisplayTest, TheSplashClosesDuringASlowFirstBuildAndOnlyRepaints) 
     };
     int built = 0;
     scene.OnSceneBuilt = [&] { ++built; };
+    ASSERT_NE(main.GetSplash(), nullptr);
+    main.GetSplash()->GetCloseTimer().stop();
     start(windows);
     ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
     EXPECT_EQ(slowBuilds, 1);
@@ -246,6 +291,41 @@ TEST_F(StartUpDisplayTest, ABuildAskedForInsideAProgressStepFollowsTheRunningOne
     EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
     scene.OnBuildStarting = prepare;
     scene.OnSceneBuilt = nullptr;
+}
+
+TEST_F(StartUpDisplayTest, TheMainWindowClosedDuringAProgressStepClosesOnceTheStepEnds) {
+    ProgramWindows windows(options());
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    const std::function<void()> prepare = scene.OnBuildStarting;
+    test::CloseCounter asked(*main.windowHandle());
+    test::CloseCounter closes(main);
+    bool openDuringTheStep = false;
+    scene.OnBuildStarting = [&] {
+        if (prepare)
+            prepare();
+        // A long build: its dialog shows, and the user asks the window manager to close the
+        // main window; the build reports on until the close has come in.
+        report_progress("Meshing", 0);
+        notifier.GetProgressDialog()->show();
+        test::window_manager_close(main);
+        QDeadlineTimer deadline(30000);
+        for (int step = 0; asked.count == 0 && !deadline.hasExpired(); ++step) {
+            report_progress("Meshing", step % 100);
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(asked.count, 1);
+        report_progress("Meshing", 100);
+        openDuringTheStep = main.isVisible() && closes.count == 0;
+    };
+    windows.GetView().RefreshViews();
+    scene.OnBuildStarting = prepare;
+    EXPECT_TRUE(openDuringTheStep);
+    EXPECT_TRUE(run_until([&] { return !main.isVisible(); }, 10000));
+    EXPECT_EQ(closes.count, 1);
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
 }
 
 TEST_F(StartUpDisplayTest, TwentyStartsOnTheSample) {
@@ -437,25 +517,6 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     }
     screen_shot("ratio_after_drags");
 
-    // Maximised by a manager, with a picture twice as high as wide: the window is fitted within
-    // the screen, its height kept and its width following, not made higher than the screen.
-    main.OnViewAspectRatio(0.5f);
-    const auto twice_as_high = [&] {
-        return std::abs(view.GetViewHeight() - 2.0 * view.GetViewWidth()) <= 1.0;
-    };
-    ASSERT_TRUE(run_until(twice_as_high, 5000)) << view.GetViewWidth() << " x " << view.GetViewHeight();
-    {
-        ServerWindow server(main);
-        const QSize screen = main.screen()->availableGeometry().size();
-        main.setWindowState(Qt::WindowMaximized);
-        server.Configure(screen);
-        ASSERT_TRUE(run_until([&] { return server.Size() != screen && twice_as_high(); }, 5000))
-            << "window " << server.Size().width() << " x " << server.Size().height();
-        EXPECT_EQ(main.height(), screen.height());
-        EXPECT_LE(main.width(), screen.width());
-        main.setWindowState(Qt::WindowNoState);
-    }
-
     // The view's own "4/3" command shapes the window around it too.
     windows.GetVisuSkeleton().FindItem("4/3")->trigger();
     EXPECT_FLOAT_EQ(main.GetAspectRatio(), 0.75f);
@@ -476,6 +537,129 @@ TEST_F(StartUpDisplayTest, TheWindowKeepsTheViewAtTheBackgroundsRatio) {
     EXPECT_EQ(view.GetViewWidth(), 600);
     EXPECT_EQ(view.GetViewHeight(), 300);
     screen_shot("window_size");
+}
+
+// Under a manager that frames the window: a fresh start places the frame at the screen's top left
+// corner and a stored placement is moved in, or made smaller, so that the whole frame, its title
+// bar with the window's buttons too, lies within the screen's available area. A manager slower
+// than the program lets the project open and ask the window's fit before the window is placed:
+// asked then, the size went out with the frame's corner as the inside's, and the title bar went
+// above the screen.
+TEST_F(StartUpDisplayTest, TheWindowsFrameLiesOnTheScreenAtEveryStart) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    const std::string project = sample_with_background();
+    struct Start {
+        const char* what;
+        bool slowManager;
+        t_configWindow placement;
+    };
+    const t_configWindow fresh{true, -1, -1, -1, -1, 0};
+    for (const Start& s : {
+             Start{"fresh, slow manager", true, fresh},
+             Start{"fresh", false, fresh},
+             Start{"fresh, slow manager again", true, fresh},
+             Start{"stored across the bottom right", true, {true, 700, 500, 700, 1000, 0}},
+             Start{"stored across the top left", false, {true, 700, 500, -50, -30, 0}},
+             Start{"stored larger than the screen", true, {true, 2400, 1300, 0, 0, 0}},
+         }) {
+        SCOPED_TRACE(s.what);
+        tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004 = s.placement;
+        if (s.slowManager)
+            manager.Hold();
+        ProgramWindows windows(options(project));
+        TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+        main.f_internetConnected = [] { return false; };
+        windows.PostCreate();
+        main.show();
+        if (s.slowManager) {
+            // The project is open and its background's ratio taken before the manager gets to
+            // the window.
+            const bool opened = run_until([&] { return main.GetAspectRatio() > 0; }, 120000);
+            manager.Release();
+            ASSERT_TRUE(opened);
+        }
+        ASSERT_TRUE(run_until([&] { return started(windows) && view_at(windows, 0.5); }, 120000));
+        QTest::qWait(600);
+        const std::optional<WindowBounds> frame = manager.Frame(static_cast<xcb_window_t>(main.winId()));
+        ASSERT_TRUE(frame);
+        const QRect area = main.screen()->availableGeometry();
+        const QRect framed(frame->left, frame->top, frame->width, frame->height);
+        EXPECT_TRUE(area.contains(framed))
+            << "frame " << frame->left << ", " << frame->top << " " << frame->width << " x " << frame->height;
+        if (s.placement.width < 0) {
+            EXPECT_EQ(framed.topLeft(), area.topLeft());
+        }
+        EXPECT_TRUE(view_at(windows, 0.5))
+            << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
+        screen_shot("frame_on_screen");
+    }
+}
+
+// Maximised under a manager that takes a size asked by a maximised window as the end of that
+// state: the window keeps the size the manager gave it and holds the view at the ratio in its
+// middle; restored, it has the size it had before, at the ratio.
+TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSizeComesBack) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    ProgramWindows windows(options(sample_with_background()));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    main.f_internetConnected = [] { return false; };
+    windows.PostCreate();
+    main.show();
+    ASSERT_TRUE(run_until([&] { return started(windows) && view_at(windows, 0.5); }, 120000));
+    QTest::qWait(600);
+    const auto window = static_cast<xcb_window_t>(main.winId());
+    const QSize before = main.size();
+    const int viewWidthBefore = windows.GetView().GetViewWidth();
+    const QWidget* host = windows.GetVisuSkeleton().parentWidget();
+    // The view in the middle of the room the window leaves it.
+    const auto centred = [&] {
+        const QWidget* room = host->parentWidget();
+        const int right = room->width() - host->x() - host->width();
+        const int bottom = room->height() - host->y() - host->height();
+        return std::abs(host->x() - right) <= 1 && std::abs(host->y() - bottom) <= 1;
+    };
+
+    const QSize screen = main.screen()->geometry().size();
+    const QSize maximised(
+        screen.width() - test::FramingWindowManager::kLeft - test::FramingWindowManager::kRight,
+        screen.height() - test::FramingWindowManager::kTop - test::FramingWindowManager::kBottom);
+    manager.AskMaximised(window, true);
+    ASSERT_TRUE(run_until([&] { return main.size() == maximised && view_at(windows, 0.5); }, 5000))
+        << main.width() << " x " << main.height();
+    // Settled: still maximised, at the manager's size.
+    QTest::qWait(800);
+    EXPECT_TRUE(manager.Maximised(window));
+    EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(main.size(), maximised);
+    EXPECT_TRUE(view_at(windows, 0.5))
+        << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
+    EXPECT_TRUE(centred());
+    screen_shot("maximised_wide_picture");
+
+    // A picture higher than wide shown meanwhile: the window still keeps the manager's size.
+    main.OnViewAspectRatio(0.5f);
+    ASSERT_TRUE(run_until([&] { return view_at(windows, 2.0); }, 5000))
+        << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
+    QTest::qWait(800);
+    EXPECT_TRUE(manager.Maximised(window));
+    EXPECT_EQ(main.size(), maximised);
+    EXPECT_TRUE(centred());
+    screen_shot("maximised_tall_picture");
+    main.OnViewAspectRatio(2.0f);
+
+    // Restored: the size before, the view at the ratio and the whole room the window leaves it.
+    manager.AskMaximised(window, false);
+    ASSERT_TRUE(run_until([&] { return main.size() == before && view_at(windows, 0.5); }, 5000))
+        << main.width() << " x " << main.height();
+    QTest::qWait(800);
+    EXPECT_FALSE(manager.Maximised(window));
+    EXPECT_EQ(main.size(), before);
+    EXPECT_EQ(windows.GetView().GetViewWidth(), viewWidthBefore);
+    screen_shot("restored");
 }
 
 } // namespace

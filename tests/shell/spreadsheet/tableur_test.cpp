@@ -289,6 +289,63 @@ TEST_F(TableurFiles, CharactersXmlForbidsKeepTheWorkbookValid) {
                             "A4\t'=\"y" + replaced + "\"'", "A5\t'later'"));
 }
 
+// A text longer than a cell holds keeps the 32 767 characters spreadsheet programs count (UTF-16
+// code units), cut between whole characters; the workbook stays readable.
+TEST_F(TableurFiles, ALongTextKeepsWhatACellHoldsInWholeCharacters) {
+    const auto repeated = [](const std::string& p_character, size_t p_count) {
+        std::string text;
+        for (size_t i = 0; i < p_count; ++i)
+            text += p_character;
+        return text;
+    };
+    const std::string cjk = "\xE5\xB8\x86";       // U+5E06, one unit, three bytes
+    const std::string emoji = "\xF0\x9F\x98\x80"; // U+1F600, two units, four bytes
+    struct LongText {
+        std::string text;
+        std::string kept;
+    };
+    const LongText texts[] = {
+        {repeated(cjk, 40000), repeated(cjk, 32767)},
+        {repeated(emoji, 20000), repeated(emoji, 16383)},
+        // The last character fills the cell exactly, or would need one unit more than is left.
+        {std::string(32765, 'a') + emoji + "b", std::string(32765, 'a') + emoji},
+        {std::string(32766, 'a') + emoji, std::string(32766, 'a')},
+        {std::string(32767, 'a'), std::string(32767, 'a')},
+    };
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("Long");
+    for (int32_t row = 0; row < static_cast<int32_t>(std::size(texts)); ++row)
+        sheet.SetText({row, 0}, texts[row].text);
+    // The value a template's formula gave is cut as well.
+    sheet.GetCell({0, 1}) = Cell{Cell::Kind::Text, 0, texts[1].text, false, "\"x\"", {}};
+    const test::ReaderReport r = WrittenAndOpened(workbook, "long.xlsx");
+
+    const Workbook back = read_xlsx_file(temp.file("long.xlsx"));
+    for (int32_t row = 0; row < static_cast<int32_t>(std::size(texts)); ++row) {
+        const Cell* cell = back.GetSheet(0)->FindCell({row, 0});
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_TRUE(cell->text == texts[row].kept) << "row " << row << ": " << cell->text.size() << " bytes";
+    }
+    const Cell* formula = back.GetSheet(0)->FindCell({0, 1});
+    ASSERT_NE(formula, nullptr);
+    EXPECT_TRUE(formula->text == texts[1].kept) << formula->text.size() << " bytes";
+
+    if (r.missing)
+        GTEST_SKIP() << "the workbook is opened with openpyxl: " << r.text;
+    ASSERT_TRUE(r.ok) << r.text;
+    std::vector<std::string> expected = {"sheet Long"};
+    for (size_t row = 0; row < std::size(texts); ++row) {
+        expected.push_back("A" + std::to_string(row + 1) + "\t'" + texts[row].kept + "'");
+        if (row == 0)
+            expected.push_back("B1\t'=\"x\"'");
+    }
+    const std::vector<std::string> lines = test::report_lines(r.text);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i] == expected[i])
+            << "line " << i << ": " << lines[i].size() << " bytes, " << expected[i].size() << " expected";
+}
+
 TEST_F(TableurFiles, AWrittenWorkbookNeverReplacesAFile) {
     t_Tableur tableur("", "Boat_export", false, kTableurXlsx);
     tableur.SetOpener({});

@@ -37,16 +37,16 @@ inline void when_modal(std::function<void(QWidget*)> action) {
     timer->start(10);
 }
 
-// Clicks Cancel on the progress dialog of a network exchange as soon as one shows; gives up after
-// a few seconds.
-inline void cancel_exchange_when_shown() {
+// Clicks Cancel on the progress dialog of a network exchange as soon as one shows and p_ready,
+// when given, holds (the work has come as far as the test needs); gives up after a few seconds.
+inline void cancel_exchange_when_shown(std::function<bool()> p_ready = {}) {
     auto* timer = new QTimer;
     auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited] {
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, ready = std::move(p_ready)] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QProgressDialog*>(widget);
             if (dialog != nullptr && dialog->objectName() == "NetworkExchangeProgress" &&
-                dialog->isVisible()) {
+                dialog->isVisible() && (!ready || ready())) {
                 timer->stop();
                 timer->deleteLater();
                 if (QPushButton* cancel = dialog->findChild<QPushButton*>())

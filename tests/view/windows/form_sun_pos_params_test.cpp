@@ -273,6 +273,30 @@ TEST_F(SunPosWindow, DecimalDegreesAndDmsPutTheSunAtTheSamePlace) {
     Create();
 }
 
+TEST_F(SunPosWindow, AProjectWithoutAPlaceShowsItsShadowsWithoutAWord) {
+    f_window->GetComboBoxTimeZone()->setCurrentIndex(-1);
+    SetLocal("21/06/2024", "12:00:00");
+    f_window->GetEditLatitude()->setText("0");
+    f_window->GetEditLongitude()->setText("0");
+    f_window->Apply();
+    const std::string atZero = Status();
+    const t_vect3 zero = f_viewer.GetVecteurShadows();
+    f_viewer.SetVecteurShadows({0, 1, 0});
+
+    // A project whose shadows were never placed, opened twice: shown as the place 0, 0.
+    for (int open = 0; open < 2; ++open) {
+        f_window->SetParams("", " ", "", "21/06/2024 12:00:00");
+        f_window->show();
+        EXPECT_EQ(Status(), atZero);
+        EXPECT_EQ(f_viewer.GetVecteurShadows(), zero);
+        f_window->hide();
+    }
+    EXPECT_TRUE(f_notifier.messages.empty());
+    f_window.reset();
+    EXPECT_EQ(config().SunPosParams.ObsLatitude, "") << "no place made up";
+    Create();
+}
+
 TEST_F(SunPosWindow, ARefusalIsReadWithinTheWindowsWidth) {
     f_window->show();
     QApplication::processEvents();

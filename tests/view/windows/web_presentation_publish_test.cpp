@@ -302,7 +302,8 @@ TEST_F(PublishWindow, ACancelledPublicationChangesNothingAndTellsNothing) {
         return ScriptedAnswer{200, "", request.Field("upload").file_name == "logo.jpg" ? 600000 : 0};
     });
     f_window->GetExchange().SetDialogDelay(0);
-    test::cancel_exchange_when_shown();
+    // Cancelled while the logo waits, however long the files before it took.
+    test::cancel_exchange_when_shown([this] { return Requests("/uploadFormTN.php").size() == 3; });
     f_window->ButtonPublishClick();
     EXPECT_FALSE(f_window->GetExchange().IsRunning());
     EXPECT_EQ(Requests("/uploadFormTN.php").size(), 3U) << "nothing goes after the cancel";
