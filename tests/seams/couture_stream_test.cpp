@@ -431,6 +431,39 @@ size_t debut_ligne28(const BlockProbe& p_seam, const std::vector<uint8_t>& p_oct
                   p_octets.begin());
 }
 
+// p_octets read as a seam block of p_zone.
+std::unique_ptr<BlockProbe> lire_octets(ISeamZone& p_zone, const std::vector<uint8_t>& p_octets,
+                                        const t_chaine8& p_version) {
+    TMemoryStream s;
+    s.WriteBuffer(p_octets.data(), int64_t(p_octets.size()));
+    s.SetPosition(0);
+    int32_t erreur = -1;
+    return BlockProbe::lire(&p_zone, s, p_version, erreur);
+}
+
+// p_ecrit, a block whose row 28 begins at p_ligne28, stores p_seam's ends and p_zone's corner count.
+void expect_stored_ends(const std::vector<uint8_t>& p_ecrit, size_t p_ligne28, TestZone& p_zone,
+                        BlockProbe& p_seam) {
+    int32_t compte = 0;
+    std::memcpy(&compte, p_ecrit.data() + p_ligne28 + 24, 4);
+    EXPECT_EQ(compte, p_zone.Getcontour()->Getcoins()->GetCount());
+    t_vect3 ecrits[2] = {};
+    std::memcpy(ecrits, p_ecrit.data() + p_ligne28, sizeof(ecrits));
+    EXPECT_THAT(ecrits[0], NearVec(p_seam.GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(ecrits[1], NearVec(p_seam.GetPFin(), kTolCoutureStream));
+}
+
+// A block from the leech to the luff of F1's zone, written at a recent stamp: its stored ends (row
+// 28) begin at ligne28, its corner count (row 29) 24 bytes further.
+struct BlocChuteGuindant {
+    std::unique_ptr<test::SeamSail> sail = test::f1_sail();
+    TestZone zone{*sail};
+    t_chaine8 v = stamp_of("03052024");
+    std::unique_ptr<BlockProbe> seam = BlockProbe::entre(zone, 4, 8);
+    std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
+    size_t ligne28 = debut_ligne28(*seam, octets);
+};
+
 int64_t taille_courbe(const t_courbe& p_courbe, const t_chaine8& p_version) {
     TMemoryStream s;
     p_courbe.ecrire_sur_stream(s, p_version);
@@ -887,24 +920,14 @@ TEST(CoutureStream, ACornerPastThoseTheBlockWasWrittenWithIsARefusal) {
 // both corners became 0. The stored ends and count named an outline reading did not meet (here a
 // count of 7, which the corners fit): the settled outline's are written with the corners as read.
 TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
-    auto sail = test::f1_sail();
-    TestZone zone(*sail);
-    const t_chaine8 v = stamp_of("03052024");
-    // From the leech to the luff.
-    auto seam = BlockProbe::entre(zone, 4, 8);
-    std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
-    const size_t ligne28 = debut_ligne28(*seam, octets);
+    BlocChuteGuindant bloc;
+    auto& [sail, zone, v, seam, octets, ligne28] = bloc;
     ASSERT_LT(ligne28, octets.size());
     const int32_t sept = 7;
     std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
-    TMemoryStream s;
-    s.WriteBuffer(octets.data(), int64_t(octets.size()));
-    s.SetPosition(0);
-
     zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
     test::RecordingNotifier notifier;
-    int32_t erreur = -1;
-    auto lu = BlockProbe::lire(&zone, s, v, erreur);
+    auto lu = lire_octets(zone, octets, v);
     EXPECT_EQ(lu->f_indiceCoinAv1, 1);
     EXPECT_EQ(lu->f_indiceCoinAv2, 3);
     EXPECT_TRUE(notifier.messages.empty());
@@ -919,24 +942,15 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     std::memcpy(coins, ecrit.data() + ligne28 - 40, sizeof(coins));
     EXPECT_EQ(coins[0], 1);
     EXPECT_EQ(coins[1], 3);
-    int32_t compte = 0;
-    std::memcpy(&compte, ecrit.data() + ligne28 + 24, 4);
-    EXPECT_EQ(compte, zone.Getcontour()->Getcoins()->GetCount());
-    t_vect3 ecrits[2] = {};
-    std::memcpy(ecrits, ecrit.data() + ligne28, sizeof(ecrits));
-    EXPECT_THAT(ecrits[0], NearVec(seam->GetPDebut(), kTolCoutureStream));
-    EXPECT_THAT(ecrits[1], NearVec(seam->GetPFin(), kTolCoutureStream));
+    expect_stored_ends(ecrit, ligne28, zone, *seam);
 
     // A corner that fits the count stored but not the settled outline comes back onto its corner
     // list, as reading brings it, and is written measured there: the next reading refuses a corner
     // past the count that goes with it.
     const int32_t six = 6;
     std::memcpy(octets.data() + ligne28 - 36, &six, 4);
-    TMemoryStream s6;
-    s6.WriteBuffer(octets.data(), int64_t(octets.size()));
-    s6.SetPosition(0);
     zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
-    auto lu6 = BlockProbe::lire(&zone, s6, v, erreur);
+    auto lu6 = lire_octets(zone, octets, v);
     EXPECT_EQ(lu6->f_indiceCoinAv2, 6);
     zone.f_contour_courant.reset();
     lu6->reconstruireCoutureSelonContraintes(nullptr);
@@ -959,13 +973,9 @@ TEST(CoutureStream, StoredEndsReadOnAnOutlineOfOnePointAreWrittenAsReadOnTheSame
     BlockProbe seam(&zone, test::ends(test::on_projected(c, 1, 0.5f), 1, test::on_projected(c, 4, 0.0f), 4),
                     0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
     const std::vector<uint8_t> octets = ecrire_couture_stream(seam, v)->Bytes();
-    TMemoryStream s;
-    s.WriteBuffer(octets.data(), int64_t(octets.size()));
-    s.SetPosition(0);
 
     zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
-    int32_t erreur = -1;
-    auto lu = BlockProbe::lire(&zone, s, v, erreur);
+    auto lu = lire_octets(zone, octets, v);
     zone.f_contour_courant.reset();
     lu->reconstruireCoutureSelonContraintes(nullptr);
     EXPECT_THAT(lu->GetPFin(), NearVec(seam.GetPFin(), kTolCoutureStream));
@@ -978,36 +988,18 @@ TEST(CoutureStream, StoredEndsReadOnAnOutlineOfOnePointAreWrittenAsReadOnTheSame
 // meeting the branch first as one point, brought corner 3 onto that point's list (0), and the seam
 // was laid from the settled outline's first side.
 TEST(CoutureStream, ACountOfNoneReadOnTheOutlineIsWrittenWithTheOutlinesCount) {
-    auto sail = test::f1_sail();
-    TestZone zone(*sail);
-    const t_chaine8 v = stamp_of("03052024");
-    // From the leech to the luff.
-    auto seam = BlockProbe::entre(zone, 4, 8);
-    std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
-    const size_t ligne28 = debut_ligne28(*seam, octets);
+    BlocChuteGuindant bloc;
+    auto& [sail, zone, v, seam, octets, ligne28] = bloc;
     ASSERT_LT(ligne28, octets.size());
     const std::array<uint8_t, 28> aucun{};
     std::copy(aucun.begin(), aucun.end(), octets.begin() + std::ptrdiff_t(ligne28));
-    TMemoryStream s;
-    s.WriteBuffer(octets.data(), int64_t(octets.size()));
-    s.SetPosition(0);
-    int32_t erreur = -1;
-    auto lu = BlockProbe::lire(&zone, s, v, erreur);
+    auto lu = lire_octets(zone, octets, v);
     lu->RemesurerExtremitesLues();
     const std::vector<uint8_t> ecrit = ecrire_couture_stream(*lu, v)->Bytes();
-    int32_t compte = 0;
-    std::memcpy(&compte, ecrit.data() + ligne28 + 24, 4);
-    EXPECT_EQ(compte, zone.Getcontour()->Getcoins()->GetCount());
-    t_vect3 ecrits[2] = {};
-    std::memcpy(ecrits, ecrit.data() + ligne28, sizeof(ecrits));
-    EXPECT_THAT(ecrits[0], NearVec(seam->GetPDebut(), kTolCoutureStream));
-    EXPECT_THAT(ecrits[1], NearVec(seam->GetPFin(), kTolCoutureStream));
+    expect_stored_ends(ecrit, ligne28, zone, *seam);
 
-    TMemoryStream s2;
-    s2.WriteBuffer(ecrit.data(), int64_t(ecrit.size()));
-    s2.SetPosition(0);
     zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
-    auto surUnPoint = BlockProbe::lire(&zone, s2, v, erreur);
+    auto surUnPoint = lire_octets(zone, ecrit, v);
     zone.f_contour_courant.reset();
     surUnPoint->reconstruireCoutureSelonContraintes(nullptr);
     EXPECT_EQ(surUnPoint->f_indiceCoinAv1, seam->f_indiceCoinAv1);
