@@ -514,8 +514,11 @@ void t_couture::MAJDispoContraintesSelonPositionCourante() {
             // The patch builds its end from the direction between the inner point and the other
             // end. An inner point on the other end (a seam of no length) gives none: the values
             // measured there (distance 1, angles 0) would build the end elsewhere at the next
-            // placement, so the end keeps the values it had.
-            if (vect2_distance_sq(X, M) == 0.0f)
+            // placement, so the end keeps the values it had. So does a corner on the other end (a
+            // seam along a side, ending on the corner the patch turns round): nothing gives the
+            // first angle or the distance a direction, and the second angle, at an inner point
+            // then on the outline, turned between 0 and pi at each save.
+            if (vect2_distance_sq(X, M) == 0.0f || vect2_distance_sq(O, X) == 0.0f)
                 return;
             pv_angle1 = std::fabs(vect2_angle(vect2_sub(O, X), vect2_sub(O, M)));
             const float OX = vect2_distance(O, X);

@@ -398,6 +398,28 @@ TEST(CoutureDispositions, CornerPatchValuesOfASeamWithoutLengthAreKept) {
     }
 }
 
+// The corner a patch turns round can be its other end (a zone seam along a side, ending on that
+// corner): measured from there, neither the first angle nor the distance has a direction, and the
+// second angle, taken at an inner point on the outline, turned from 0 to pi and back at each save.
+TEST(CoutureDispositions, CornerPatchValuesMeasuredFromTheOtherEndAreKept) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    auto seam = foot_to_leech(zone, 2.0f, 0.0f);
+    ASSERT_THAT(seam->CoinCommunDesCotes(), NearVec(plan(zone, {4, 0, 0}), kTol));
+    ASSERT_THAT(seam->f_pointFin, NearVec(t_vect3{4, 0, 0}, kTol));
+    t_dispoContraintes d = seam->GetDispoContraintes();
+    d.modeP1 = kModePatchCoin;
+    d.PatchDefP1Angle1 = 0.0f;
+    d.PatchDefP1Distance = 0.0f;
+    d.PatchDefP1Angle2 = 0.0f;
+    seam->SetDispoContraintesSansMAJPosition(d);
+    seam->MAJDispoContraintesSelonPositionCourante();
+    const t_dispoContraintes& apres = seam->GetDispoContraintes();
+    EXPECT_EQ(apres.PatchDefP1Angle1, 0.0f);
+    EXPECT_EQ(apres.PatchDefP1Distance, 0.0f);
+    EXPECT_EQ(apres.PatchDefP1Angle2, 0.0f);
+}
+
 TEST(CoutureDispositions, SpreaderPatchOrClewPatch) {
     auto sail = test::f1_sail();
     sail->f_spreaders = {{2.0f, 3.0f, 0.0f}};
