@@ -36,7 +36,9 @@ bool mode_defines_tangent_points(int32_t p_mode) {
 // came out at the end (a patch point 9e20 chords before the start), and the next reading, setting
 // the same Po from the same place, moved the points again.
 float po_sur_la_corde(float p_position) {
-    if (!(p_position >= 0.0f))
+    // A Po of -0 turned the custom points at the start to -0, and the next reading, scaling them by
+    // -0 again, back to +0: the same place, another file at every save.
+    if (!(p_position > 0.0f))
         return 0.0f;
     return p_position > 1.0f ? 1.0f : p_position;
 }

@@ -222,7 +222,8 @@ TEST(CourbeCubik, PoComputedAsTheOldOneMovesNoCustomPoint) {
 
 // The middle point set beyond the chord's ends sets Po at the end it lies beyond, and moves the
 // custom points once, as that Po set directly does. Set first off the chord and clamped after, Po
-// moved them twice: a point at the start came out at the end.
+// moved them twice: a point at the start came out at the end. A middle point at -0 sets Po at +0:
+// scaled by -0, the point at the start turned to -0, and back at the next reading.
 TEST(CourbeCubik, AMiddlePointBeyondTheChordMovesTheCustomPointsOnce) {
     const t_polygone_2d custom = poly({{0, 0}, {0.2f, 0.01f}, {0.5f, 0.02f}, {1, 0}});
     struct Case {
@@ -230,7 +231,8 @@ TEST(CourbeCubik, AMiddlePointBeyondTheChordMovesTheCustomPointsOnce) {
         float x; // of the middle point, in chords
         float po;
     };
-    for (const Case& k : {Case{0.0f, -8.8e20f, 0.0f}, Case{0.3f, -0.1f, 0.0f}, Case{0.3f, 1.4f, 1.0f}}) {
+    for (const Case& k : {Case{0.0f, -8.8e20f, 0.0f}, Case{0.3f, -0.1f, 0.0f}, Case{0.3f, 1.4f, 1.0f},
+                          Case{0.3f, -0.0f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << k.stored << " " << k.x);
         t_courbe_cubik c = cubik(0.1f, k.stored, 4);
         c.DefineCustomData(&custom);
@@ -247,6 +249,8 @@ TEST(CourbeCubik, AMiddlePointBeyondTheChordMovesTheCustomPointsOnce) {
         adim.DefineCustomData(&custom);
         adim.set_point_controle_adim(1, {k.x, 0.05f});
         EXPECT_EQ(adim.GetPo(), k.po);
+        EXPECT_FALSE(std::signbit(adim.GetPo()));
+        EXPECT_FALSE(std::signbit(adim.GetPtsControlCourbeCustomAjouteAdim()->get_element(0)[0]));
         for (int32_t i = 0; i < custom.GetCount(); ++i)
             EXPECT_EQ(adim.GetPtsControlCourbeCustomAjouteAdim()->get_element(i), attendus.get_element(i))
                 << i;
