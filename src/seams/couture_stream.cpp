@@ -697,6 +697,8 @@ struct t_couture::LectureBloc {
     std::array<ExtremiteLue, 2> lues{};
     bool avertissement[2] = {false, false};
     bool auxCroisements = false;
+    // The seam turned back to the direction it was written in.
+    bool inversee = false;
     t_vect2 p1{};
     t_vect2 p2{};
 
@@ -1015,6 +1017,7 @@ struct t_couture::LectureBloc {
             const t_vect2 sens = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(debutStocke),
                                            contour->Projeter_Point3d_Sur_PlanRef(finStocke));
             if (vect2_dot(corde, sens) < 0.0f) {
+                inversee = true;
                 c.inverser();
                 // The edge fit and the wave are laid along the curve from its start, and a reversed
                 // cubic keeps its custom points: a profile fitted before the turn lay mirrored on
@@ -1027,8 +1030,13 @@ struct t_couture::LectureBloc {
             c.f_TypeCouture == t_TypeCouture::H_BandeVisu)
             c.MAJLongueurLatte();
         // Ends found again on changed corners or on the stored ends' line stand where their values
-        // did not place them: those are measured again.
-        if (!coinsChanges && !auxCroisements)
+        // did not place them: those are measured again. Ends on a zone whose corner count changed
+        // but whose stored line crosses it nowhere were placed from their values as read, and are
+        // kept so: the count can be that of the outline the tree settles to, which a branch meets
+        // only after its seams are read (a strip cut off along a side is first read on its
+        // sister's outline), and measured again there, an end on a corner of the strip, which
+        // lies on two of its sides, was written with another corner than the first save's.
+        if ((!coinsChanges || (!coinsRetrouves && !inversee)) && !auxCroisements)
             c.GarderExtremitesLues(lues);
         else
             c.f_extremitesLues = {};

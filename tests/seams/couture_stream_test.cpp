@@ -1010,6 +1010,27 @@ TEST(CoutureStream, ACountOfNoneReadOnTheOutlineIsWrittenWithTheOutlinesCount) {
     EXPECT_EQ(ecrire_couture_stream(*surUnPoint, v)->Bytes(), ecrit);
 }
 
+// A block whose stored corner count is not the outline's and whose stored ends' line crosses the
+// outline nowhere was placed from its corners and values as read, and is written so, its stored
+// ends and count with them: a strip cut off along a side is first read on its sister's outline,
+// and measured on the strip, an end on a corner that lies on two of its sides was written with
+// another corner at the next save than at the first.
+TEST(CoutureStream, ACountThatChangedWithoutTheStoredLineIsWrittenAsRead) {
+    BlocChuteGuindant bloc;
+    auto& [sail, zone, v, seam, octets, ligne28] = bloc;
+    ASSERT_LT(ligne28, octets.size());
+    const int32_t sept = 7;
+    std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
+    // Along the seam, which would otherwise turn back to the stored direction.
+    const t_vect3 loin[2] = {{101, 100, 0}, {100, 100, 0}};
+    std::memcpy(octets.data() + ligne28, loin, sizeof(loin));
+    auto lu = lire_octets(zone, octets, v);
+    EXPECT_THAT(lu->GetPDebut(), NearVec(seam->GetPDebut(), kTolCoutureStream));
+    EXPECT_THAT(lu->GetPFin(), NearVec(seam->GetPFin(), kTolCoutureStream));
+    lu->RemesurerExtremitesLues();
+    EXPECT_EQ(ecrire_couture_stream(*lu, v)->Bytes(), octets);
+}
+
 // ---- bad blocks ------------------------------------------------------------------------------------
 
 TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
