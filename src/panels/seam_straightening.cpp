@@ -63,6 +63,23 @@ void replacer_points_sur_couture(t_arbre_zones& p_zone, t_couture& p_couture, t_
     p_couture.invaliderCouture();
 }
 
+// Whether the seam's polyline, as the zone projects it, runs between the curve's ends (either way
+// round), within this fraction of the chord.
+constexpr float kEcartExtremitesMax = 0.01f;
+bool polyligne_entre_extremites(t_arbre_zones& p_zone, t_couture& p_couture, t_courbe_spolaire& p_courbe) {
+    const t_polygone_3d& poly = p_couture.Getpolygone3d();
+    if (poly.GetCount() < 2)
+        return false;
+    t_contour_zone& contour = *p_zone.Getcontour_zone();
+    const t_vect2 a = p_courbe.get_point_controle(0);
+    const t_vect2 b = p_courbe.get_point_controle(2);
+    const float tolerance = kEcartExtremitesMax * vect2_distance(a, b);
+    const t_vect2 debut = contour.Projeter_Point3d_Sur_PlanRef(poly.Items(0));
+    const t_vect2 fin = contour.Projeter_Point3d_Sur_PlanRef(poly.Items(poly.GetCount() - 1));
+    const auto pres = [tolerance](t_vect2 p, t_vect2 q) { return vect2_distance(p, q) <= tolerance; };
+    return (pres(debut, a) && pres(fin, b)) || (pres(debut, b) && pres(fin, a));
+}
+
 // The largest distance, relative to the chord, of the inner poles from the chord between the first
 // and the last.
 float ecart_relatif_max(const t_polygone_2d& p_poles) {
@@ -162,6 +179,12 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe_spolaire
              pv_nbIterations, pv_succes);
         return;
     }
+    // A seam whose polyline lies elsewhere than its curve's ends, as this zone projects it (a zone
+    // seam of a mirrored branch in a tree not yet settled, laid in the branch's frame), gives the
+    // straightening nothing to measure: its points, laid on that polyline, came out a chord off
+    // the seam, and the next reading, straightening that curve again, wrote another.
+    if (!polyligne_entre_extremites(*this, p_couture, p_courbe))
+        return;
     const bool coutureFille = p_indiceCouture < 0;
     const float Lc = p_courbe.GetLc();
     const float tolerance = p_seuil / kDiviseurSeuil;

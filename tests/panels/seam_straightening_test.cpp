@@ -255,6 +255,23 @@ TEST(SeamStraightening, ACurveItMadeStaysAsItCameWithoutAnEdgeToMeasure) {
     }
 }
 
+// A zone that projects the seam's polyline away from its curve's ends (here a unit square centred
+// elsewhere; in a tree not yet settled, a mirrored branch's frame) gives nothing to measure: laid on
+// that polyline, the points came out a chord off the seam.
+TEST(SeamStraightening, ASeamItsZoneProjectsAwayFromItsCurveStaysAsItCame) {
+    FlatStraightening t([](float) { return 0.0f; });
+    const int32_t points = t.curve().GetNbPointsControle();
+    const t_vect2 milieu = t.curve().get_point_controle_adim(10);
+    auto ailleurs = test::unit_square(nullptr);
+    ailleurs->RedresserSPolaire(0, t.curve(), 0.001f, true, *t.seam, t.modified, t.iterations, t.success);
+    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.success);
+    EXPECT_EQ(t.iterations, 0);
+    EXPECT_EQ(t.curve().GetNbPointsControle(), points);
+    EXPECT_EQ(t.curve().get_point_controle_adim(10), milieu);
+    EXPECT_EQ(t.developments, 0);
+}
+
 // ---- the dart of a zone seam -------------------------------------------------------------------
 
 // The panel beside the zone seam of a cut square: the seam's projection (bowed by p_bend across
