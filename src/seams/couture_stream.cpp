@@ -697,8 +697,6 @@ struct t_couture::LectureBloc {
     std::array<ExtremiteLue, 2> lues{};
     bool avertissement[2] = {false, false};
     bool auxCroisements = false;
-    // The seam turned back to the direction it was written in.
-    bool inversee = false;
     t_vect2 p1{};
     t_vect2 p2{};
 
@@ -1010,14 +1008,16 @@ struct t_couture::LectureBloc {
         c.AdapterAuBordPlacerUVEtOnduler();
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from
-        // its lower one at every reading, so a seam reversed here would turn back at the next.
-        if (coinsChanges && contour != nullptr && !spreader) {
+        // its lower one at every reading, so a seam reversed here would turn back at the next. Nor
+        // ends whose stored line crosses the outline nowhere: those stored ends name another
+        // outline (a branch's seams are read on its sister's before the tree settles), and a
+        // meshing guide turned by them there was measured back off its corner at the next save.
+        if (coinsChanges && (coinsRetrouves || auxCroisements) && contour != nullptr && !spreader) {
             const t_vect2 corde =
                 vect2_sub(c.f_courbe->get_point_controle(0), c.f_courbe->get_point_controle(2));
             const t_vect2 sens = vect2_sub(contour->Projeter_Point3d_Sur_PlanRef(debutStocke),
                                            contour->Projeter_Point3d_Sur_PlanRef(finStocke));
             if (vect2_dot(corde, sens) < 0.0f) {
-                inversee = true;
                 c.inverser();
                 // The edge fit and the wave are laid along the curve from its start, and a reversed
                 // cubic keeps its custom points: a profile fitted before the turn lay mirrored on
@@ -1036,7 +1036,7 @@ struct t_couture::LectureBloc {
         // only after its seams are read (a strip cut off along a side is first read on its
         // sister's outline), and measured again there, an end on a corner of the strip, which
         // lies on two of its sides, was written with another corner than the first save's.
-        if ((!coinsChanges || (!coinsRetrouves && !inversee)) && !auxCroisements)
+        if (!coinsRetrouves && !auxCroisements)
             c.GarderExtremitesLues(lues);
         else
             c.f_extremitesLues = {};

@@ -1012,17 +1012,18 @@ TEST(CoutureStream, ACountOfNoneReadOnTheOutlineIsWrittenWithTheOutlinesCount) {
 
 // A block whose stored corner count is not the outline's and whose stored ends' line crosses the
 // outline nowhere was placed from its corners and values as read, and is written so, its stored
-// ends and count with them: a strip cut off along a side is first read on its sister's outline,
-// and measured on the strip, an end on a corner that lies on two of its sides was written with
-// another corner at the next save than at the first.
+// ends and count with them; nor does it turn to the stored ends' direction, which names another
+// outline. A strip cut off along a side is first read on its sister's outline: measured on the
+// strip, an end on a corner that lies on two of its sides was written with another corner at the
+// next save than at the first, and a guide turned there was measured back off its corner.
 TEST(CoutureStream, ACountThatChangedWithoutTheStoredLineIsWrittenAsRead) {
     BlocChuteGuindant bloc;
     auto& [sail, zone, v, seam, octets, ligne28] = bloc;
     ASSERT_LT(ligne28, octets.size());
     const int32_t sept = 7;
     std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
-    // Along the seam, which would otherwise turn back to the stored direction.
-    const t_vect3 loin[2] = {{101, 100, 0}, {100, 100, 0}};
+    // Against the seam's direction.
+    const t_vect3 loin[2] = {{100, 100, 0}, {101, 100, 0}};
     std::memcpy(octets.data() + ligne28, loin, sizeof(loin));
     auto lu = lire_octets(zone, octets, v);
     EXPECT_THAT(lu->GetPDebut(), NearVec(seam->GetPDebut(), kTolCoutureStream));
