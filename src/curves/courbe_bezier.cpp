@@ -170,18 +170,18 @@ void t_courbe_bezier::Supprimer_pole(int32_t p_indice) {
     invalider_courbe();
 }
 
-void t_courbe_bezier::SupprimerPolesInterieurs() {
-    const int32_t n = f_listepoles.GetCount();
-    if (n <= 2)
+void t_courbe_bezier::SupprimerPolesInterieurs(int32_t p_garder) {
+    const int32_t poles = f_listepoles.GetCount() - 2 - std::max(p_garder, 0);
+    if (poles <= 0)
         return;
     // Each removal of pole 1 takes segment record 1 with it while there is one.
     std::vector<std::unique_ptr<t_Element>> segments = f_ListeCourbes.ExtractAll();
     if (segments.size() > 1) {
-        const size_t retires = std::min(segments.size() - 1, static_cast<size_t>(n - 2));
+        const size_t retires = std::min(segments.size() - 1, static_cast<size_t>(poles));
         segments.erase(segments.begin() + 1, segments.begin() + 1 + static_cast<std::ptrdiff_t>(retires));
     }
     f_ListeCourbes.ReplaceAll(std::move(segments));
-    f_listepoles.GarderExtremites();
+    f_listepoles.GarderExtremites(p_garder);
     invalider_courbe();
 }
 

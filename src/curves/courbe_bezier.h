@@ -69,10 +69,10 @@ public:
     P_Element Insert_courbe(int32_t p_rang);
     // Removes pole p_indice and segment record p_indice, then invalidates.
     void Supprimer_pole(int32_t p_indice);
-    // The curve Supprimer_pole(1) leaves when called until two poles remain, made in one pass:
-    // a curve read with tens of thousands of poles took seconds to lose them one by one, each
-    // removal moving and straightening all the others.
-    void SupprimerPolesInterieurs();
+    // The curve Supprimer_pole(1) leaves when called until two poles remain, or p_garder inner
+    // ones with them, made in one pass: a curve read with tens of thousands of poles took seconds
+    // to lose them one by one, each removal moving and straightening all the others.
+    void SupprimerPolesInterieurs(int32_t p_garder = 0);
     // Frees every pole and segment record / appends copies of p_courbe's, then its
     // CourbeParametree.
     void vider();

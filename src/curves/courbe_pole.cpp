@@ -46,11 +46,12 @@ void t_liste_poles::copier(const t_liste_poles& p_source) {
         ajouter(p_source.pole(i));
 }
 
-void t_liste_poles::GarderExtremites() {
-    if (GetCount() <= 2)
+void t_liste_poles::GarderExtremites(int32_t p_derniersInterieurs) {
+    const int32_t retires = GetCount() - 2 - std::max(p_derniersInterieurs, 0);
+    if (retires <= 0)
         return;
     std::vector<std::unique_ptr<t_pole>> poles = ExtractAll();
-    poles.erase(poles.begin() + 1, poles.end() - 1);
+    poles.erase(poles.begin() + 1, poles.begin() + 1 + retires);
     ReplaceAll(std::move(poles));
 }
 

@@ -34,8 +34,9 @@ public:
     t_liste_vect2 nodes() const;
     // Replaces the content by copies of p_source's poles.
     void copier(const t_liste_poles& p_source);
-    // Frees every pole but the first and the last, in one pass.
-    void GarderExtremites();
+    // Frees every pole but the first, the last p_derniersInterieurs inner ones and the last, in one
+    // pass: what freeing pole 1 until those are left leaves.
+    void GarderExtremites(int32_t p_derniersInterieurs = 0);
     // Divides the depth (y) of every point of every pole by p_k: the stretch along the chord.
     void DivideDepths(float p_k);
     // The inner poles mirrored about the middle of the chord, as when the curve runs the other

@@ -122,8 +122,10 @@ void t_courbe_spolaire::Supprimer_pole(int32_t p_indice) {
     invalider_courbe();
 }
 
-void t_courbe_spolaire::SupprimerPolesInterieurs() {
-    f_listepoles.GarderExtremites();
+void t_courbe_spolaire::SupprimerPolesInterieurs(int32_t p_garder) {
+    if (f_listepoles.GetCount() - 2 - std::max(p_garder, 0) <= 0)
+        return;
+    f_listepoles.GarderExtremites(p_garder);
     invalider_courbe();
 }
 

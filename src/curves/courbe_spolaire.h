@@ -51,8 +51,9 @@ public:
     ptr_pole Insert_pole(int32_t p_rang);
     // Removes the pole, then invalidates.
     void Supprimer_pole(int32_t p_indice);
-    // Every pole but the ends removed in one pass, as Supprimer_pole(1) until two remain.
-    void SupprimerPolesInterieurs();
+    // Every pole but the ends and the last p_garder inner ones removed in one pass, as
+    // Supprimer_pole(1) until those remain.
+    void SupprimerPolesInterieurs(int32_t p_garder = 0);
     // p_indice > 0: a new pole at p_indice whose three points are the plan position p_point
     // taken to chord coordinates; otherwise nothing.
     void InsererPoint(t_vect2 p_point, int32_t p_indice) override;

@@ -281,8 +281,7 @@ bool t_couture::PlacerCutAway(t_TypeCouture p_type, int8_t p_modeDefinition, int
         return true;
     const float s = p_paramPositionnement == kCutAwayCoteIndique ? -1.0f : 1.0f;
     if (EstCourbePoles(*f_courbe)) {
-        while (f_courbe->GetNbPointsControle() > 2 && f_courbe->suppression_point(kPointControlePole1)) {
-        }
+        SupprimerPolesInterieurs(*f_courbe);
         f_courbe->diviser(kCutAwayDivision);
     }
     int32_t id = 0;

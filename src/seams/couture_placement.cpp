@@ -452,6 +452,13 @@ bool t_couture::CalculerTangenteBezier(const t_dispoContraintesTgteBezier& p_dis
     return true;
 }
 
+void SupprimerPolesInterieurs(t_courbe& p_courbe, int32_t p_garder) {
+    if (p_courbe.GetType_courbe() == t_type_courbe::bezier)
+        static_cast<t_courbe_bezier&>(p_courbe).SupprimerPolesInterieurs(p_garder);
+    else if (p_courbe.GetType_courbe() == t_type_courbe::spolaire)
+        static_cast<t_courbe_spolaire&>(p_courbe).SupprimerPolesInterieurs(p_garder);
+}
+
 void t_couture::AppliquerPointPatch(t_vect2 p_point) {
     if (!f_courbe)
         return;
@@ -459,8 +466,7 @@ void t_couture::AppliquerPointPatch(t_vect2 p_point) {
     if (EstCourbePointMilieu(c)) {
         c.set_point_controle(kPointControleMilieu, p_point);
     } else if (EstCourbePoles(c)) {
-        while (c.GetNbPointsControle() > 3 && c.suppression_point(kPointControlePole1)) {
-        }
+        SupprimerPolesInterieurs(c, 1);
         if (c.GetNbPointsControle() <= 2)
             c.diviser(0.5f);
         c.set_point_controle(kPointControlePole1, p_point);
@@ -485,10 +491,7 @@ void t_couture::AppliquerPointsPatchSpreader(t_vect2 p_U, t_vect2 p_V) {
             // the division had shortened came back full length at the next reading, and stayed.
             const t_vect2 poigneeDebut = bezier ? c.get_point_controle_adim(kPoigneeDebutBezier) : t_vect2{};
             const t_vect2 poigneeFin = bezier ? c.get_point_controle_adim(kPoigneeFinBezier) : t_vect2{};
-            if (bezier)
-                static_cast<t_courbe_bezier&>(c).SupprimerPolesInterieurs();
-            else
-                static_cast<t_courbe_spolaire&>(c).SupprimerPolesInterieurs();
+            SupprimerPolesInterieurs(c);
             c.diviser(kDivisionPatchSpreader1);
             c.diviser(kDivisionPatchSpreader2);
             if (bezier) {

@@ -19,6 +19,11 @@ inline bool EstCourbePoles(const t_courbe& p_courbe) {
     return t == t_type_courbe::bezier || t == t_type_courbe::spolaire;
 }
 
+// A curve of poles without its inner poles but the last p_garder, as removing pole 1 until those
+// are left makes it, in one pass: one at a time, each removal straightened every pole of a
+// polyline, and the tens of thousands of a geodesic seam's took minutes at a reading.
+void SupprimerPolesInterieurs(t_courbe& p_courbe, int32_t p_garder = 0);
+
 // Curves with a middle point (parabolic and cubic), control point 1.
 inline bool EstCourbePointMilieu(const t_courbe& p_courbe) {
     const t_type_courbe t = p_courbe.GetType_courbe();

@@ -187,48 +187,53 @@ TEST(CourbeBezier, MovesLeaveTheSampledPolylinesUntilInvalidated) {
     EXPECT_NEAR(c.GetPolygone2d_adim().Items(25)[1], 0.3f, 1e-5f);
 }
 
-// Dropping every inner pole at once must leave the curve the one-by-one removal left: the same
-// end poles to the bit (a polyline straightens its end handles again), the same segment records
-// and the same shape.
+// Dropping the inner poles at once (every one, or all but the last) must leave the curve the
+// one-by-one removal of pole 1 left: the same poles to the bit (a polyline straightens its
+// handles again), the same segment records and the same shape.
 TEST(CourbeBezier, InnerPolesDroppedAtOnceLeaveTheCurveOfOneByOne) {
     const std::vector<t_pole> inner = {pole({0.1f, 0.2f}, {0.2f, 0.3f}, {0.3f, 0.1f}),
                                        pole({0.35f, -0.1f}, {0.5f, 0.05f}, {0.6f, 0.2f}),
                                        pole({0.7f, 0.4f}, {0.8f, 0.1f}, {0.85f, 0.0f})};
-    for (const bool polyline : {false, true}) {
-        // Poles inserted without their segment records: fewer records than removals.
-        for (const int32_t polesWithoutRecord : {0, 2}) {
-            SCOPED_TRACE(testing::Message()
-                         << "polyline " << polyline << ", poles without record " << polesWithoutRecord);
-            auto oneByOne = curve(inner);
-            oneByOne.set_point_controle_adim(7, {0.15f, 0.25f});
-            oneByOne.SetIsPolyline(polyline);
-            for (int32_t k = 0; k < polesWithoutRecord; ++k)
-                oneByOne.Insert_pole(1)->P = inner[1].P;
-            t_courbe_bezier atOnce(oneByOne);
-            while (oneByOne.GetNbPointsControle() > 2 && oneByOne.suppression_point(10)) {
+    for (const int32_t garder : {0, 1}) {
+        for (const bool polyline : {false, true}) {
+            // Poles inserted without their segment records: fewer records than removals.
+            for (const int32_t polesWithoutRecord : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << "kept " << garder << ", polyline " << polyline
+                                                << ", poles without record " << polesWithoutRecord);
+                auto oneByOne = curve(inner);
+                oneByOne.set_point_controle_adim(7, {0.15f, 0.25f});
+                oneByOne.SetIsPolyline(polyline);
+                for (int32_t k = 0; k < polesWithoutRecord; ++k)
+                    oneByOne.Insert_pole(1)->P = inner[1].P;
+                t_courbe_bezier atOnce(oneByOne);
+                while (oneByOne.GetNbPointsControle() > 2 + garder && oneByOne.suppression_point(10)) {
+                }
+                atOnce.SupprimerPolesInterieurs(garder);
+                ASSERT_EQ(atOnce.GetListePoles().GetCount(), 2 + garder);
+                for (int32_t i = 0; i < 2 + garder; ++i)
+                    for (int32_t j = 0; j < 3; ++j)
+                        EXPECT_EQ(atOnce.get_le_pole(i).P[j], oneByOne.get_le_pole(i).P[j]) << i << " " << j;
+                EXPECT_EQ(atOnce.GetListeCourbes().GetCount(), oneByOne.GetListeCourbes().GetCount());
+                // A pole kept beside too few records gives no shape to compare.
+                if (oneByOne.GetListeCourbes().GetCount() + 1 < oneByOne.GetListePoles().GetCount())
+                    continue;
+                for (float t : {0.1f, 0.5f, 0.9f})
+                    EXPECT_EQ(atOnce.Creux_a(t), oneByOne.Creux_a(t)) << t;
             }
-            atOnce.SupprimerPolesInterieurs();
-            ASSERT_EQ(atOnce.GetListePoles().GetCount(), 2);
-            for (int32_t i = 0; i < 2; ++i)
-                for (int32_t j = 0; j < 3; ++j)
-                    EXPECT_EQ(atOnce.get_le_pole(i).P[j], oneByOne.get_le_pole(i).P[j]) << i << " " << j;
-            EXPECT_EQ(atOnce.GetListeCourbes().GetCount(), oneByOne.GetListeCourbes().GetCount());
-            for (float t : {0.1f, 0.5f, 0.9f})
-                EXPECT_EQ(atOnce.Creux_a(t), oneByOne.Creux_a(t)) << t;
         }
-    }
 
-    t_courbe_spolaire spolaire({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
-    for (float x : {0.2f, 0.5f, 0.8f})
-        spolaire.diviser(x);
-    t_courbe_spolaire spolaireAtOnce(spolaire);
-    while (spolaire.GetNbPointsControle() > 2 && spolaire.suppression_point(10)) {
+        t_courbe_spolaire spolaire({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
+        for (float x : {0.2f, 0.5f, 0.8f})
+            spolaire.diviser(x);
+        t_courbe_spolaire spolaireAtOnce(spolaire);
+        while (spolaire.GetNbPointsControle() > 2 + garder && spolaire.suppression_point(10)) {
+        }
+        spolaireAtOnce.SupprimerPolesInterieurs(garder);
+        ASSERT_EQ(spolaireAtOnce.GetListePoles().GetCount(), 2 + garder);
+        for (int32_t i = 0; i < 2 + garder; ++i)
+            EXPECT_EQ(spolaireAtOnce.GetListePoles().node(i), spolaire.GetListePoles().node(i));
+        EXPECT_EQ(spolaireAtOnce.Creux_a(0.5f), spolaire.Creux_a(0.5f));
     }
-    spolaireAtOnce.SupprimerPolesInterieurs();
-    ASSERT_EQ(spolaireAtOnce.GetListePoles().GetCount(), 2);
-    for (int32_t i = 0; i < 2; ++i)
-        EXPECT_EQ(spolaireAtOnce.GetListePoles().node(i), spolaire.GetListePoles().node(i));
-    EXPECT_EQ(spolaireAtOnce.Creux_a(0.5f), spolaire.Creux_a(0.5f));
 }
 
 TEST(CourbeBezier, SuppressionAndDivision) {
