@@ -462,6 +462,8 @@ struct BlocChuteGuindant {
     std::unique_ptr<BlockProbe> seam = BlockProbe::entre(zone, 4, 8);
     std::vector<uint8_t> octets = ecrire_couture_stream(*seam, v)->Bytes();
     size_t ligne28 = debut_ligne28(*seam, octets);
+    // The block stores p_compte as its corner count.
+    void stocker_compte(int32_t p_compte) { std::memcpy(octets.data() + ligne28 + 24, &p_compte, 4); }
 };
 
 int64_t taille_courbe(const t_courbe& p_courbe, const t_chaine8& p_version) {
@@ -923,8 +925,7 @@ TEST(CoutureStream, CornersReadOnAnOutlineOfOnePointWaitForTheSettledOutline) {
     BlocChuteGuindant bloc;
     auto& [sail, zone, v, seam, octets, ligne28] = bloc;
     ASSERT_LT(ligne28, octets.size());
-    const int32_t sept = 7;
-    std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
+    bloc.stocker_compte(7);
     zone.f_contour_courant = test::contour_through({{2, 3, 0}}, {1});
     test::RecordingNotifier notifier;
     auto lu = lire_octets(zone, octets, v);
@@ -1020,8 +1021,7 @@ TEST(CoutureStream, ACountThatChangedWithoutTheStoredLineIsWrittenAsRead) {
     BlocChuteGuindant bloc;
     auto& [sail, zone, v, seam, octets, ligne28] = bloc;
     ASSERT_LT(ligne28, octets.size());
-    const int32_t sept = 7;
-    std::memcpy(octets.data() + ligne28 + 24, &sept, 4);
+    bloc.stocker_compte(7);
     // Against the seam's direction.
     const t_vect3 loin[2] = {{100, 100, 0}, {101, 100, 0}};
     std::memcpy(octets.data() + ligne28, loin, sizeof(loin));
