@@ -131,23 +131,37 @@ void t_courbe_cubik::SetVa(float p_value) {
 void t_courbe_cubik::SetPo(float p_value) {
     const float old = f_Po;
     f_Po = p_value;
+    if (f_PtsControlCourbeCustomAjouteAdim)
+        RemapperPointsCustom(*f_PtsControlCourbeCustomAjouteAdim, old);
+    invalider_courbe();
+}
+
+void t_courbe_cubik::RemapperPointsCustom(t_polygone_2d& pv_points, float p_ancienPo) const {
+    const float old = p_ancienPo;
+    const float nouveau = f_Po;
     // Scaling by new / old = 1 in floats can still move a point's last bit: the same Po moves
     // nothing. Nor does a Po that mode 0 computes as the old one: that mode clamps Po in place
     // without moving the points, so a seam whose patch point lies on its start, set to 0 at each
     // reading over the 0.001 it was written with, had its points before Po squeezed onto the start.
-    const bool memePo = p_value == old || (f_mode == 0 && cubic_profile_po(p_value) == cubic_profile_po(old));
-    if (f_PtsControlCourbeCustomAjouteAdim && !memePo) {
-        t_polygone_2d& points = *f_PtsControlCourbeCustomAjouteAdim;
-        for (int32_t i = 0; i < points.GetCount(); ++i) {
-            t_vect2 p = points.get_element(i);
-            const float divisor = p[0] <= old ? old : 1.0f - old;
-            if (divisor == 0.0f || !std::isfinite(divisor))
-                continue;
-            p[0] =
-                p[0] <= old ? p[0] * p_value / old : 1.0f - (1.0f - p[0]) * (1.0f - p_value) / (1.0f - old);
-            points.set_element(i, p);
-        }
+    if (nouveau == old || (f_mode == 0 && cubic_profile_po(nouveau) == cubic_profile_po(old)))
+        return;
+    for (int32_t i = 0; i < pv_points.GetCount(); ++i) {
+        t_vect2 p = pv_points.get_element(i);
+        const float divisor = p[0] <= old ? old : 1.0f - old;
+        if (divisor == 0.0f || !std::isfinite(divisor))
+            continue;
+        p[0] = p[0] <= old ? p[0] * nouveau / old : 1.0f - (1.0f - p[0]) * (1.0f - nouveau) / (1.0f - old);
+        pv_points.set_element(i, p);
     }
+}
+
+void t_courbe_cubik::ReplacerPointsCustom(const t_polygone_2d& p_points, float p_poDesPoints) {
+    t_polygone_2d* points = f_PtsControlCourbeCustomAjouteAdim.get();
+    if (points == nullptr || points->GetCount() != p_points.GetCount())
+        return;
+    for (int32_t i = 0; i < points->GetCount(); ++i)
+        points->set_element(i, p_points.get_element(i));
+    RemapperPointsCustom(*points, p_poDesPoints);
     invalider_courbe();
 }
 

@@ -67,6 +67,11 @@ public:
     // All eight at once (custom points not moved), one invalidation.
     void set_VaPoC1C2TavTarPotavPotar(float p_va, float p_po, float p_c1, float p_c2, float p_tav,
                                       float p_tar, float p_potav, float p_potar);
+    // The custom points made again from p_points, which were laid for a Po of p_poDesPoints, moved
+    // once to the current Po as SetPo moves them; nothing without custom points or for another
+    // count. Po set several times (a patch, then a cut-away) can pass through 0 or 1, where the
+    // points before it, scaled by 0, stay squeezed onto the start whatever Po comes next.
+    void ReplacerPointsCustom(const t_polygone_2d& p_points, float p_poDesPoints);
     // The custom points, or nullptr.
     const t_polygone_2d* GetPtsControlCourbeCustomAjouteAdim() const {
         return f_PtsControlCourbeCustomAjouteAdim.get();
@@ -124,6 +129,8 @@ public:
     void ecrire_sur_disque(TStream& p_fichier) const override;
 
 private:
+    // Moves the custom points' x from where a Po of p_ancienPo put them to the current Po.
+    void RemapperPointsCustom(t_polygone_2d& pv_points, float p_ancienPo) const;
     // Chord coordinates of a control point; false for a point the mode does not define.
     bool PointAdim(int32_t p_indice, t_vect2& pv_point) const;
     std::vector<DrawnPoint> Mode0Points() const;

@@ -3,8 +3,10 @@
 // against the zone's corners, so reading places them again on the zone's outline as it is now.
 #include "seams/couture.h"
 
+#include "curves/courbe_cubik.h"
 #include "curves/courbe_parabolik.h"
 #include "curves/crossings2d.h"
+#include "curves/polygone_2d.h"
 #include "foundation/stream_rows.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -979,6 +982,15 @@ struct t_couture::LectureBloc {
 
     // What the block's values ask of the curve, once it is whole.
     void AppliquerALaCourbe() {
+        // The patch and the cut-away below set a cubic curve's Po, perhaps several times and
+        // through 0 or 1, where its custom points, moved with Po at each step, were squeezed onto
+        // the start for good: points at 1 read with a Po of 0.4 were written at 0.4, and read
+        // again, at 0. They are moved once, from the Po read to the Po placed.
+        auto* cubique = dynamic_cast<t_courbe_cubik*>(c.f_courbe.get());
+        std::optional<t_polygone_2d> pointsLus;
+        const float poLu = cubique != nullptr ? cubique->GetPo() : 0.0f;
+        if (cubique != nullptr && cubique->GetPtsControlCourbeCustomAjouteAdim() != nullptr)
+            pointsLus.emplace(*cubique->GetPtsControlCourbeCustomAjouteAdim());
         if (patch)
             c.AppliquerPointPatch(M);
         if (spreader)
@@ -990,6 +1002,8 @@ struct t_couture::LectureBloc {
         if (ancien)
             c.MesurerCutAway();
         const bool cutAwayPose = c.PlacerCutAwaySelonChamps(ancien);
+        if (pointsLus && c.f_courbe.get() == cubique)
+            cubique->ReplacerPointsCustom(*pointsLus, poLu);
         // The cut-away lays its ends on its own edges, whatever side their corners name. An end
         // whose corner names another side, kept as read, was written with that corner: the next
         // reading laid it on that side first, and an old block, measuring C from there, moved C.

@@ -257,6 +257,29 @@ TEST(CourbeCubik, AMiddlePointBeyondTheChordMovesTheCustomPointsOnce) {
     }
 }
 
+// Custom points laid again from a copy move once, from the Po the copy was laid for to the current
+// one: a Po set through 1 on its way (a patch, then a cut-away) had squeezed the points past the
+// old Po onto 1, and so onto 0.4 with the Po placed.
+TEST(CourbeCubik, CustomPointsLaidAgainMoveOnceFromThePoOfTheirCopy) {
+    const t_polygone_2d custom = poly({{0, 0}, {0.2f, 0.01f}, {0.7f, 0.02f}, {1, 0}});
+    t_courbe_cubik c = cubik(0.1f, 0.5f, 4);
+    c.DefineCustomData(&custom);
+    t_courbe_cubik direct = c;
+    direct.SetPo(0.4f);
+    c.SetPo(1.0f);
+    c.SetPo(0.4f);
+    EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(2)[0], 0.4f);
+    c.ReplacerPointsCustom(custom, 0.5f);
+    for (int32_t i = 0; i < custom.GetCount(); ++i)
+        EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->get_element(i),
+                  direct.GetPtsControlCourbeCustomAjouteAdim()->get_element(i))
+            << i;
+    // Another count is not this curve's points: they stay.
+    const t_polygone_2d trois = poly({{0, 0}, {0.5f, 0.1f}, {1, 0}});
+    c.ReplacerPointsCustom(trois, 0.5f);
+    EXPECT_EQ(c.GetPtsControlCourbeCustomAjouteAdim()->GetCount(), custom.GetCount());
+}
+
 TEST(CourbeCubik, AddedProfileAddsItsDepthInModesZeroAndFour) {
     for (int32_t type : {0, 1, 2}) {
         SCOPED_TRACE(type);
