@@ -4,6 +4,7 @@
 #include "curves/bezier_builders.h"
 #include "curves/polygone_3d.h"
 #include "flat_panels/records/dxf2005.h"
+#include "flat_panels/records/dxf2005_drawing.h"
 #include "flat_panels/records/dxf_text.h"
 #include "foundation/remaining_indices.h"
 #include "foundation/vect_value.h"
@@ -875,12 +876,9 @@ private:
     // Why the drawing is refused: its blocks placed inside one another, or else the entities they
     // bring or the cells of its arrays, whichever took more of the budget.
     std::string Refusal() const {
-        const std::string budget = std::to_string(f_placements);
-        if (f_nested)
-            return "its blocks, placed inside one another, make more than " + budget + " placements";
-        if (f_cells > f_brought)
-            return "its arrays place its blocks more than " + budget + " times";
-        return "the blocks it places bring more than " + budget + " entities";
+        if (!f_nested && f_cells > f_brought)
+            return "its arrays place its blocks more than " + DxfCountText(f_placements) + " times";
+        return DxfPlacementWalk::StepsText(f_nested, f_placements);
     }
 
     // One more step; false, and the drawing refused, past the budget.

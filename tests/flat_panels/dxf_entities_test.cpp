@@ -1,6 +1,7 @@
 #include "flat_panels/dxf_entities.h"
 #include "flat_panels/image_base_canvas.h"
 #include "flat_panels/records/dxf2005_drawing.h"
+#include "flat_panels/records/dxf_text.h"
 
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
@@ -576,7 +577,7 @@ std::vector<std::string> nested_blocks(int p_levels, bool p_line) {
 TEST(DxfTextReader, NestedBlocksAreBoundedByTheirPlacements) {
     const std::string refused = "DXF: the drawing is not read: its blocks, placed inside one another, "
                                 "make more than " +
-                                std::to_string(kDxfMaxPlacements) + " placements";
+                                DxfCountText(kDxfMaxPlacements) + " placements";
     struct Case {
         int levels;
         bool line;
@@ -637,8 +638,8 @@ TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
         std::vector<std::string> pairs;
         std::string reason;
     };
-    const std::string nested = "its blocks, placed inside one another, make more than 100000 placements";
-    const std::string brought = "the blocks it places bring more than 100000 entities";
+    const std::string nested = "its blocks, placed inside one another, make more than 100 000 placements";
+    const std::string brought = "the blocks it places bring more than 100 000 entities";
     const std::vector<Case> cases{
         {"an array of a block placing itself",
          drawing({"0 INSERT", "2 T"}, 1000, {}, {"0 INSERT", "2 T", "70 20", "71 20", "44 1", "45 1"}),
@@ -646,7 +647,7 @@ TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
         {"texts placed sixty times", drawing({"0 TEXT", "1 A"}, 2000, {}, sixty), brought},
         {"an array of an empty block",
          drawing({}, 0, {}, {"0 INSERT", "2 E", "70 400", "71 400", "44 1", "45 1"}),
-         "its arrays place its blocks more than 100000 times"},
+         "its arrays place its blocks more than 100 000 times"},
         {"INSERTs past the deepest level", drawing({"0 INSERT", "2 E"}, 5000, levels, {"0 INSERT", "2 L0"}),
          nested}};
     test::TempDir dir;
