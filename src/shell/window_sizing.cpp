@@ -74,6 +74,17 @@ bool at_sizing_ratio(WindowExtent p_size, double p_ratio, int p_wd, int p_hd) {
     return miss <= std::max(0.5, p_ratio / 2) + 1e-9;
 }
 
+namespace {
+
+// The largest view at the ratio within a view of p_width x p_height (both 0 or more).
+WindowExtent view_at_ratio_within(int p_width, int p_height, double p_ratio) {
+    if (rounded(p_ratio * p_width) <= p_height)
+        return {p_width, rounded(p_ratio * p_width)};
+    return {std::min(p_width, rounded(p_height / p_ratio)), p_height};
+}
+
+} // namespace
+
 WindowBounds place_frame_within(WindowBounds p_inside, EdgeMargins p_frame, WindowBounds p_area,
                                 double p_ratio, int p_wd, int p_hd) {
     const int frameWidth = p_frame.left + p_frame.right;
@@ -86,10 +97,11 @@ WindowBounds place_frame_within(WindowBounds p_inside, EdgeMargins p_frame, Wind
         // Made smaller: the view at the ratio within what the area leaves.
         const int viewWidth = std::max(0, placed.width - p_wd);
         const int viewHeight = std::max(0, placed.height - p_hd);
-        if (rounded(p_ratio * viewWidth) <= viewHeight)
-            placed.height = p_hd + rounded(p_ratio * viewWidth);
-        else
-            placed.width = p_wd + std::min(viewWidth, rounded(viewHeight / p_ratio));
+        const WindowExtent view = view_at_ratio_within(viewWidth, viewHeight, p_ratio);
+        if (view.width != viewWidth)
+            placed.width = p_wd + view.width;
+        if (view.height != viewHeight)
+            placed.height = p_hd + view.height;
     }
     // The frame's corner within the area; the top left wins where the frame cannot fit.
     const auto within = [](int p_frameStart, int p_areaStart, int p_areaLength, int p_frameLength) {
@@ -108,15 +120,11 @@ EdgeMargins letterbox_margins(WindowExtent p_window, double p_ratio, int p_wd, i
     const int height = p_window.height - p_hd;
     if (!sizing_ratio_applies(p_ratio) || width <= 0 || height <= 0)
         return margins;
-    const int fullWidthHeight = rounded(p_ratio * width);
-    if (fullWidthHeight <= height) {
-        margins.top = (height - fullWidthHeight) / 2;
-        margins.bottom = height - fullWidthHeight - margins.top;
-    } else {
-        const int fullHeightWidth = std::min(width, rounded(height / p_ratio));
-        margins.left = (width - fullHeightWidth) / 2;
-        margins.right = width - fullHeightWidth - margins.left;
-    }
+    const WindowExtent view = view_at_ratio_within(width, height, p_ratio);
+    margins.top = (height - view.height) / 2;
+    margins.bottom = height - view.height - margins.top;
+    margins.left = (width - view.width) / 2;
+    margins.right = width - view.width - margins.left;
     return margins;
 }
 
