@@ -99,10 +99,14 @@ t_configWindow& window_record() {
     return tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
 }
 
+// The screen a window is on, or the primary one.
+const QScreen* screen_of(const QWidget& p_window) {
+    return p_window.screen() != nullptr ? p_window.screen() : QGuiApplication::primaryScreen();
+}
+
 // The room a window can take on the screen it is on.
 QSize available_size(const QWidget& p_window) {
-    const QScreen* screen =
-        p_window.screen() != nullptr ? p_window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = screen_of(p_window);
     return screen != nullptr ? screen->availableGeometry().size() : QSize(100000, 100000);
 }
 
@@ -983,7 +987,7 @@ QSize TFormTarvanoProjectViewer::FittedSize(QSize p_size) const {
 
 void TFormTarvanoProjectViewer::ResizeWithinScreen(QSize p_size) {
     const QWindow* handle = windowHandle();
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = screen_of(*this);
     if (!isVisible() || handle == nullptr || screen == nullptr) {
         resize(p_size);
         return;
@@ -998,7 +1002,11 @@ void TFormTarvanoProjectViewer::ResizeWithinScreen(QSize p_size) {
     const QRect wanted(placed.left, placed.top, placed.width, placed.height);
     if (wanted == inside)
         return;
-    setGeometry(wanted);
+    // A widget sure it has the geometry already would not pass it on.
+    if (geometry() == wanted)
+        windowHandle()->setGeometry(wanted);
+    else
+        setGeometry(wanted);
     f_sizeChecksLeft = kSizeChecksAfterAsking;
     f_timerSizeSettled.start(kSizeSettledMs);
 }

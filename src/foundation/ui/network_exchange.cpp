@@ -238,7 +238,8 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     // run returns, as cancelled, once the events it runs in have returned: the run's queued end
     // will be dropped.
     void Stop() {
-        // A run that has ended keeps its outcome.
+        // A run whose end was delivered keeps its outcome; one whose worker returned but whose end
+        // is still queued is stopped as cancelled, as a Run waiting for it is told.
         if (running && state)
             state->cancelled = true;
         if (worker.joinable())
