@@ -8,12 +8,12 @@
 #include "flat_panels/dxf_entities.h"
 #include "flat_panels/image_base.h"
 #include "foundation/tolerances.h"
+#include "platform/number_text.h"
 #include "platform/stream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -27,12 +27,6 @@
 namespace {
 
 using namespace tv;
-
-std::string number(double p_value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, p_value);
-    return error == std::errc() ? std::string(text, end) : std::string("0");
-}
 
 enum Layout : int64_t {
     // Panels of a nest, each a closed loop of lines and arcs written piece after piece.
@@ -51,7 +45,12 @@ constexpr int32_t kArcEvery = 5;
 using Piece = std::vector<std::string>;
 
 Piece line_piece(double x1, double y1, double x2, double y2) {
-    return {"0", "LINE", "8", "0", "10", number(x1), "20", number(y1), "11", number(x2), "21", number(y2)};
+    return {"0",  "LINE",
+            "8",  "0",
+            "10", shortest_number_text(x1),
+            "20", shortest_number_text(y1),
+            "11", shortest_number_text(x2),
+            "21", shortest_number_text(y2)};
 }
 
 // A panel of kPiecesPerPanel pieces round a circle of radius 1 centred at (cx, cy).
@@ -61,9 +60,10 @@ void add_panel(std::vector<Piece>& p_pieces, double cx, double cy) {
         const double a = step * k;
         const double b = step * (k + 1);
         if (k % kArcEvery == 0)
-            p_pieces.push_back({"0", "ARC", "8", "0", "10", number(cx), "20", number(cy), "40", "1", "50",
-                                number(a * 180.0 / std::numbers::pi), "51",
-                                number(b * 180.0 / std::numbers::pi)});
+            p_pieces.push_back({"0", "ARC", "8", "0", "10", shortest_number_text(cx), "20",
+                                shortest_number_text(cy), "40", "1", "50",
+                                shortest_number_text(a * 180.0 / std::numbers::pi), "51",
+                                shortest_number_text(b * 180.0 / std::numbers::pi)});
         else
             p_pieces.push_back(
                 line_piece(cx + std::cos(a), cy + std::sin(a), cx + std::cos(b), cy + std::sin(b)));
@@ -144,7 +144,8 @@ std::string points_file(int64_t p_points) {
     std::string text;
     for (int64_t i = 0; i < p_points; ++i) {
         const double a = 2.0 * std::numbers::pi * double(i) / double(p_points);
-        const std::string line = number(10.0 * std::cos(a)) + " " + number(10.0 * std::sin(a)) + " 0\r\n";
+        const std::string line = shortest_number_text(10.0 * std::cos(a)) + " " +
+                                 shortest_number_text(10.0 * std::sin(a)) + " 0\r\n";
         text += line;
         if (i % 10 == 0)
             text += line;

@@ -9,6 +9,7 @@
 #include "curves/bezier_builders.h"
 #include "flat_panels/image_base.h"
 #include "panel_fixtures.h"
+#include "platform/number_text.h"
 #include "platform/text_utils.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
@@ -501,11 +502,7 @@ TEST(DxfChaining, SameAsTheWalkThroughTheListWithoutJoiningDistance) {
 // written in a random order with half the lines from their other end, as the reader reads them.
 std::vector<std::string> nest_drawing(int32_t p_panels, int32_t p_pieces, uint32_t p_seed) {
     std::vector<std::vector<std::string>> pieces;
-    const auto text = [](double v) {
-        char out[32];
-        const auto [end, error] = std::to_chars(out, out + sizeof out, v);
-        return std::string(out, error == std::errc() ? end : out);
-    };
+    const auto text = [](double v) { return shortest_number_text(v); };
     for (int32_t p = 0; p < p_panels; ++p) {
         const int32_t column = p % 10;
         const int32_t row = p / 10;
