@@ -20,7 +20,9 @@
 #include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -498,6 +500,62 @@ TEST_F(MainWindowTest, AModifiedProjectClosedDuringAnExchangeIsAskedAboutOnceThe
     EXPECT_TRUE(asked.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, std::vector<bool>{false});
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A command run from the program's event loop, as a button's: an exchange during which the user
+// closes the window, then the command's own message ("Download complete!"). The close waits for the
+// message and the command: the window stays while the message is open, and the modified project
+// is asked about once, after the command.
+TEST_F(MainWindowTest, AWindowClosedDuringARunWaitsForTheCommandsMessage) {
+    QtNotifier messages;
+    ScopedNotifier useMessages(messages);
+    auto window = make_window();
+    window->show();
+    window->SetModified(true);
+    NetworkExchange exchange(window.get());
+    bool commandReturned = false;
+    // Whether the command had returned at each question.
+    std::vector<bool> asked;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        asked.push_back(commandReturned);
+        CloseDialogAnswer answer;
+        answer.answer = kCloseAnswerWithoutSaving;
+        return answer;
+    };
+    bool openWithTheMessage = false;
+    std::atomic<bool> closeAsked{false};
+    QEventLoop program;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            test::ask_close(*window);
+            closeAsked = true;
+        });
+        const int answer = exchange.Run([&](const ExchangeContext& p_context) {
+            while (!closeAsked && !p_context.Cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return p_context.Cancelled() ? 0 : 42;
+        });
+        EXPECT_EQ(answer, 42);
+        test::when_modal([&](QWidget* p_message) {
+            // The message's own event loop runs a while, as while the user reads it.
+            QTest::qWait(300);
+            openWithTheMessage = window->isVisible() && asked.empty();
+            p_message->close();
+        });
+        ShowMessage("Download complete!");
+        commandReturned = true;
+    });
+    QDeadlineTimer deadline(10000);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!window->isVisible() || deadline.hasExpired())
+            program.quit();
+    });
+    watch.start(20);
+    program.exec();
+    EXPECT_TRUE(openWithTheMessage);
+    EXPECT_EQ(asked, std::vector<bool>{true});
     EXPECT_FALSE(window->isVisible());
 }
 

@@ -112,7 +112,10 @@ protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
         if (p_event->type() == QEvent::Close)
             return !Within(p_watched) && UsersCloseHold::Hold(p_watched, *p_event);
-        return is_user_input(*p_event) && !Within(p_watched);
+        if (!is_user_input(*p_event) || Within(p_watched))
+            return false;
+        keep_display_in_front(f_dialog.data(), *p_event);
+        return true;
     }
 
 private:
@@ -405,6 +408,8 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         f_progress->setAutoReset(false);
         f_progress->setAutoClose(false);
         f_progress->setCancelButtonText(QStringLiteral("Cancel"));
+        // Above the window it works for, as a child would be, which a click there does not hide.
+        stay_above(*f_progress, window_worked_for(f_progress.get()));
         f_cancelled = false;
         f_closeHold = std::make_unique<UsersCloseHold>();
     }

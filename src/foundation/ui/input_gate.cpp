@@ -1,10 +1,13 @@
 #include "foundation/ui/input_gate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -49,13 +52,60 @@ bool is_user_input(const QEvent& p_event) {
     }
 }
 
+bool keep_display_in_front(QWidget* p_display, const QEvent& p_event) {
+    switch (p_event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        break;
+    default:
+        return false;
+    }
+    if (p_display == nullptr || !p_display->isVisible())
+        return true;
+    // Dropped with the display, its receiver.
+    QTimer::singleShot(0, p_display, [p_display] {
+        if (!p_display->isVisible())
+            return;
+        p_display->raise();
+        p_display->activateWindow();
+    });
+    return true;
+}
+
+QWidget* window_worked_for(const QWidget* p_display) {
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active != p_display && active->windowType() == Qt::Window)
+        return active;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != p_display && widget->isVisible() && widget->windowType() == Qt::Window)
+            return widget;
+    return nullptr;
+}
+
+void stay_above(QWidget& p_display, QWidget* p_window) {
+    if (p_window == nullptr || p_window->windowHandle() == nullptr)
+        return;
+    p_display.winId();
+    if (QWindow* handle = p_display.windowHandle())
+        handle->setTransientParent(p_window->windowHandle());
+}
+
 namespace {
+
+// How often a kept close looks again whether the command that waited has returned.
+constexpr int kCloseLookAgainMs = 50;
 
 // The holds of the user-interface thread, which alone has windows.
 struct CloseHolds {
     int holds = 0;
     // The windows the user asked to close meanwhile, each once, in the order asked.
     std::vector<QPointer<QWidget>> asked;
+    // A look at them is on its way.
+    bool looking = false;
 };
 
 CloseHolds& close_holds() {
@@ -63,16 +113,35 @@ CloseHolds& close_holds() {
     return s_holds;
 }
 
+void look_at_closes_later(int p_milliseconds);
+
 void close_windows_asked() {
     CloseHolds& holds = close_holds();
-    // A hold begun since keeps them until its own end.
-    if (holds.holds > 0)
+    holds.looking = false;
+    // A hold begun since keeps them until its own end, which looks again.
+    if (holds.holds > 0 || holds.asked.empty())
         return;
+    // The command that waited is still running: it shows a message of its own (a dialog's event
+    // loop inside the command's). The close, and the question about a modified project, come once
+    // it has returned to the outermost loop.
+    if (QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1) {
+        look_at_closes_later(kCloseLookAgainMs);
+        return;
+    }
     // A window gone from the screen meanwhile has been closed as asked: its close query is not
     // asked again.
     for (const QPointer<QWidget>& asked : std::exchange(holds.asked, {}))
         if (QWidget* window = asked.data(); window != nullptr && window->isVisible())
             window->close();
+}
+
+void look_at_closes_later(int p_milliseconds) {
+    CloseHolds& holds = close_holds();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (holds.looking || application == nullptr)
+        return;
+    holds.looking = true;
+    QTimer::singleShot(p_milliseconds, application, &close_windows_asked);
 }
 
 } // namespace
@@ -86,8 +155,7 @@ UsersCloseHold::~UsersCloseHold() {
     if (--holds.holds > 0 || holds.asked.empty())
         return;
     // From the event loop, once the work that held them has returned to it.
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, &close_windows_asked, Qt::QueuedConnection);
+    look_at_closes_later(0);
 }
 
 bool UsersCloseHold::Hold(QObject* p_watched, QEvent& p_event) {

@@ -5,6 +5,7 @@
 
 class QEvent;
 class QObject;
+class QWidget;
 
 namespace tv {
 
@@ -12,14 +13,28 @@ namespace tv {
 // text of an input method. A close is not among them: see UsersCloseHold.
 bool is_user_input(const QEvent& p_event);
 
+// A wait's display (its progress dialog) kept in sight while the wait holds the user's input: when
+// the gate takes a press meant for another window, which the window manager has brought to the
+// front and given the focus, the display is raised and made active again, as the platform does for
+// a modal dialog. Once the event in hand has been handled, after the manager's own moves. Whether
+// p_event was such a press (p_watched being none of the display's).
+bool keep_display_in_front(QWidget* p_display, const QEvent& p_event);
+
+// The window a wait's display is about: the active window, or the first plain window shown. The
+// display is kept above it (its transient parent) without being its child, so that no window's end
+// takes it away.
+QWidget* window_worked_for(const QWidget* p_display);
+void stay_above(QWidget& p_display, QWidget* p_window);
+
 // A window the user closes while work waits with the event loop running stays open until the wait
 // is over: the work may use it, or what it shows. Its close is kept, once, and carried out from
-// the event loop once no hold is left (the window's close query asked then). The program's own
-// closes go on at once.
+// the event loop once no hold is left and the command that waited has returned: no modal dialog
+// open and no event loop running inside another (the window's close query asked then, once, and
+// never over the command's next message). The program's own closes go on at once.
 class UsersCloseHold {
 public:
     UsersCloseHold();
-    // The last hold to end has the closes kept carried out from the event loop.
+    // The last hold to end has the closes kept carried out from the outermost event loop.
     ~UsersCloseHold();
     UsersCloseHold(const UsersCloseHold&) = delete;
     UsersCloseHold& operator=(const UsersCloseHold&) = delete;

@@ -124,6 +124,7 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             return false;
         if (close)
             return UsersCloseHold::Hold(p_watched, p_event);
+        keep_display_in_front(dialog != nullptr ? dialog.data() : progressWindow.data(), p_event);
         // A key held back here is taken from the shortcuts as well, so that no action runs on it.
         if (p_event.type() == QEvent::ShortcutOverride)
             p_event.accept();

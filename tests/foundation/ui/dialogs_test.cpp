@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,38 @@ TEST(QtNotifier, ProgressStepLetsOnlyItsDialogHaveTheUsersInput) {
     post_click(*command);
     QCoreApplication::processEvents();
     EXPECT_EQ(commands, 1);
+}
+
+// The step's dialog is no child of the window it works for, yet stays above it; a click on that
+// window, which the window manager has made active, gives the dialog the focus back.
+TEST(QtNotifier, AClickOnTheWindowDuringAStepGivesTheDialogTheFocusBack) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const ScopedProgress work;
+    ASSERT_TRUE(report_progress("Building", 10));
+    QProgressDialog* dialog = notifier.GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
+    dialog->show();
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        window.activateWindow();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 50));
+        clicked = true;
+    });
+    for (int step = 0; step < 20 && !(clicked && QApplication::activeWindow() == dialog); ++step) {
+        EXPECT_TRUE(report_progress("Building", 20 + step));
+        QTest::qSleep(5);
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(QApplication::activeWindow(), dialog);
 }
 
 // A window that counts the closes that reach it.

@@ -32,6 +32,7 @@ FramingWindowManager::~FramingWindowManager() {
     f_stop = true;
     if (f_thread.joinable())
         f_thread.join();
+    xcb_delete_property(f_connection, f_root, Atom("_NET_SUPPORTED"));
     // The windows still managed go back to the root, where their insides are.
     for (const auto& [window, managed] : f_managed) {
         xcb_reparent_window(f_connection, window, f_root, static_cast<int16_t>(managed.inside.left),
@@ -70,6 +71,13 @@ bool FramingWindowManager::Start() {
     f_maximisedVertically = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
     f_frameExtents = Atom("_NET_FRAME_EXTENTS");
     f_wmState = Atom("WM_STATE");
+    f_netActiveWindow = Atom("_NET_ACTIVE_WINDOW");
+    // Windows ask to be activated through the manager, which then gives the focus with its own
+    // time: a focus a window set itself with an older time would lose to the manager's.
+    const xcb_atom_t supported[] = {f_netActiveWindow};
+    xcb_change_property(f_connection, XCB_PROP_MODE_REPLACE, f_root, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                        32, 1, supported);
+    xcb_flush(f_connection);
     f_thread = std::thread([this] { Run(); });
     return true;
 }
@@ -95,6 +103,45 @@ void FramingWindowManager::AskMaximised(xcb_window_t p_window, bool p_maximised)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(f_connection);
+}
+
+void FramingWindowManager::Clicked(xcb_window_t p_window) {
+    const std::lock_guard lock(f_mutex);
+    const auto found = f_managed.find(p_window);
+    if (found == f_managed.end())
+        return;
+    Raise(found->second.frame);
+    Focus(p_window);
+    xcb_flush(f_connection);
+}
+
+bool FramingWindowManager::StackedAbove(xcb_window_t p_upper, xcb_window_t p_lower) {
+    xcb_window_t upper = 0;
+    xcb_window_t lower = 0;
+    {
+        const std::lock_guard lock(f_mutex);
+        const auto u = f_managed.find(p_upper);
+        const auto l = f_managed.find(p_lower);
+        if (u == f_managed.end() || l == f_managed.end())
+            return false;
+        upper = u->second.frame;
+        lower = l->second.frame;
+    }
+    const auto tree =
+        reply_of(xcb_query_tree_reply(f_connection, xcb_query_tree(f_connection, f_root), nullptr));
+    if (!tree)
+        return false;
+    // The root's children from the bottom of the stack to its top.
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    int upperAt = -1;
+    int lowerAt = -1;
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (children[i] == upper)
+            upperAt = i;
+        if (children[i] == lower)
+            lowerAt = i;
+    }
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
 }
 
 std::optional<WindowBounds> FramingWindowManager::Frame(xcb_window_t p_window) {
@@ -165,6 +212,12 @@ void FramingWindowManager::Handle(const uint8_t* p_event, uint32_t p_gravity) {
         break;
     case XCB_CLIENT_MESSAGE: {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (message->type == f_netActiveWindow) {
+            const std::lock_guard lock(f_mutex);
+            if (f_managed.count(message->window) != 0)
+                Focus(message->window);
+            break;
+        }
         if (message->type != f_netWmState || message->format != 32)
             break;
         const uint32_t* data = message->data.data32;
@@ -279,6 +332,12 @@ void FramingWindowManager::Configure(const xcb_configure_request_event_t& p_requ
         return;
     }
     Managed& managed = found->second;
+    if (p_request.value_mask & XCB_CONFIG_WINDOW_STACK_MODE) {
+        if (p_request.stack_mode == XCB_STACK_MODE_ABOVE)
+            Raise(managed.frame);
+        if ((p_request.value_mask & ~(XCB_CONFIG_WINDOW_STACK_MODE | XCB_CONFIG_WINDOW_SIBLING)) == 0)
+            return;
+    }
     WindowBounds inside = managed.inside;
     if (p_request.value_mask & XCB_CONFIG_WINDOW_WIDTH)
         inside.width = p_request.width;
@@ -351,6 +410,15 @@ void FramingWindowManager::WriteState(xcb_window_t p_window, bool p_maximised) {
     const xcb_atom_t states[] = {f_maximisedHorizontally, f_maximisedVertically};
     xcb_change_property(f_connection, XCB_PROP_MODE_REPLACE, p_window, f_netWmState, XCB_ATOM_ATOM, 32,
                         p_maximised ? 2 : 0, states);
+}
+
+void FramingWindowManager::Raise(xcb_window_t p_frame) {
+    const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(f_connection, p_frame, XCB_CONFIG_WINDOW_STACK_MODE, above);
+}
+
+void FramingWindowManager::Focus(xcb_window_t p_window) {
+    xcb_set_input_focus(f_connection, XCB_INPUT_FOCUS_PARENT, p_window, XCB_CURRENT_TIME);
 }
 
 xcb_atom_t FramingWindowManager::Atom(const char* p_name) {

@@ -5,7 +5,9 @@
 // asked through _NET_WM_STATE fills the screen with the frame and a restore gives the size before
 // back; a size or place the window asks while maximised ends the maximised state, as some managers
 // do. Told to hold, it reads what the windows ask and carries it out only when released, in order:
-// a manager slower than the program, as on a busy machine.
+// a manager slower than the program, as on a busy machine. A click on a window brings its frame to
+// the front and gives it the focus; nothing else is raised with it (not the window's dialogs). A
+// window that asks to be raised (its place in the stack) or activated (_NET_ACTIVE_WINDOW) is.
 #pragma once
 
 #include "view/window_placement.h"
@@ -46,6 +48,10 @@ public:
 
     // What the frame's maximise button, or a pager, asks of the manager for the window.
     void AskMaximised(xcb_window_t p_window, bool p_maximised);
+    // What the manager does with a click on the window, before the window gets the press.
+    void Clicked(xcb_window_t p_window);
+    // Whether the frame of p_upper lies above the frame of p_lower on the screen.
+    bool StackedAbove(xcb_window_t p_upper, xcb_window_t p_lower);
 
     // The frame of a managed top-level window, on the screen; nothing when it has none.
     std::optional<WindowBounds> Frame(xcb_window_t p_window);
@@ -74,6 +80,8 @@ private:
     // The frame and the inside placed as p_managed says, and the window told where it is.
     void Apply(xcb_window_t p_window, const Managed& p_managed);
     void WriteState(xcb_window_t p_window, bool p_maximised);
+    void Raise(xcb_window_t p_frame);
+    void Focus(xcb_window_t p_window);
     xcb_atom_t Atom(const char* p_name);
 
     xcb_connection_t* f_connection = nullptr;
@@ -85,6 +93,7 @@ private:
     xcb_atom_t f_maximisedVertically = 0;
     xcb_atom_t f_frameExtents = 0;
     xcb_atom_t f_wmState = 0;
+    xcb_atom_t f_netActiveWindow = 0;
     std::thread f_thread;
     std::atomic<bool> f_stop{false};
     std::atomic<bool> f_hold{false};
