@@ -52,6 +52,7 @@
 #include <QMargins>
 #include <QMenu>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
@@ -91,6 +92,9 @@ constexpr int kHintMilliseconds = 2500;
 // Longer than the gap between a window manager's sizes while the pointer moves, short enough to
 // look immediate once the user lets go.
 constexpr int kSizeSettledMs = 150;
+// A manager may tell a window its maximised size a moment before it tells it the maximised state:
+// a placement is the normal one once it has held this long in the normal state.
+constexpr int kNormalPlacementHeldMs = 300;
 // After a size asked, how often the window looks again at the size it really has, each time twice
 // as long after the last: a manager's answer may come after the window has looked.
 constexpr int kSizeChecksAfterAsking = 4;
@@ -285,6 +289,12 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_timerSizeSettled.setInterval(kSizeSettledMs);
     f_timerSizeSettled.setSingleShot(true);
     connect(&f_timerSizeSettled, &QTimer::timeout, this, [this] { KeepRatioOfSettledSize(); });
+    f_timerNormalPlacement.setInterval(kNormalPlacementHeldMs);
+    f_timerNormalPlacement.setSingleShot(true);
+    connect(&f_timerNormalPlacement, &QTimer::timeout, this, [this] {
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            f_normalPlacement = QRect(pos(), size());
+    });
 
     // The work lists of the measurement forms start empty.
     f_workSheets.clear();
@@ -336,7 +346,10 @@ TFormTarvanoProjectViewer::~TFormTarvanoProjectViewer() {
     setAcceptDrops(false);
     save_toolbar_layout(*this, kRecordName);
     t_configTarv2004& settings = tarvano_software().GetSettings();
-    settings.SetConfigWindow(kRecordName, width(), height(), y(), x(), isVisible());
+    // A window closed maximised opens next time at the size the user gave it.
+    const QRect placement = StoredPlacement();
+    settings.SetConfigWindow(kRecordName, placement.width(), placement.height(), placement.y(), placement.x(),
+                             isVisible());
     settings.f_config.MorvelMobile.LastLoginUsed = f_lastMobileLogin;
     StopSleepMode();
     RemoveHooks();
@@ -638,10 +651,11 @@ void TFormTarvanoProjectViewer::PlaceWindow() {
     const t_configWindow& record = window_record();
     if (record.width < 0) {
         move(0, 0);
-        return;
+    } else {
+        resize(record.width, record.height);
+        move(record.left, record.top);
     }
-    resize(record.width, record.height);
-    move(record.left, record.top);
+    f_normalPlacement = QRect(pos(), size());
 }
 
 void TFormTarvanoProjectViewer::ReadTextFiles() {
@@ -884,6 +898,7 @@ void TFormTarvanoProjectViewer::TBXItemMesure3DClick() {
 
 void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     QMainWindow::resizeEvent(p_event);
+    NormalPlacementMoved();
     PlaceOverlayPanels();
     if (!f_rigStructurePanel->isHidden())
         PlaceRigStructurePanel();
@@ -894,10 +909,32 @@ void TFormTarvanoProjectViewer::resizeEvent(QResizeEvent* p_event) {
     MainWindowProc();
 }
 
+void TFormTarvanoProjectViewer::moveEvent(QMoveEvent* p_event) {
+    QMainWindow::moveEvent(p_event);
+    NormalPlacementMoved();
+}
+
 void TFormTarvanoProjectViewer::changeEvent(QEvent* p_event) {
     QMainWindow::changeEvent(p_event);
-    if (p_event->type() == QEvent::WindowStateChange)
-        LetterboxView();
+    if (p_event->type() != QEvent::WindowStateChange)
+        return;
+    // The size that came just before the maximised state was the manager's, not the user's.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        f_timerNormalPlacement.stop();
+    else
+        NormalPlacementMoved();
+    LetterboxView();
+}
+
+void TFormTarvanoProjectViewer::NormalPlacementMoved() {
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        f_timerNormalPlacement.start();
+}
+
+QRect TFormTarvanoProjectViewer::StoredPlacement() const {
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return QRect(pos(), size());
+    return f_normalPlacement;
 }
 
 void TFormTarvanoProjectViewer::MainWindowProc() {
@@ -1038,10 +1075,9 @@ void TFormTarvanoProjectViewer::LetterboxView() {
     if (margins == f_viewMargins)
         return;
     f_viewMargins = margins;
-    QLayout* layout = f_contentPanel->layout();
-    layout->setContentsMargins(margins.left, margins.top, margins.right, margins.bottom);
-    // The view takes its new size now, so that the borders measured next are the window's own.
-    layout->activate();
+    // Around the view's drawing alone: the bars above it stay where they are, across the window.
+    if (f_view != nullptr && f_postCreated)
+        f_view->SetViewMargins(margins.left, margins.top, margins.right, margins.bottom);
 }
 
 void TFormTarvanoProjectViewer::OnViewAspectRatio(float p_ratio) {

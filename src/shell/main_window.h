@@ -22,6 +22,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <chrono>
@@ -578,6 +579,7 @@ protected:
     void closeEvent(QCloseEvent* p_event) override;
     void showEvent(QShowEvent* p_event) override;
     void resizeEvent(QResizeEvent* p_event) override;
+    void moveEvent(QMoveEvent* p_event) override;
     void changeEvent(QEvent* p_event) override;
     void wheelEvent(QWheelEvent* p_event) override;
     void dragEnterEvent(QDragEnterEvent* p_event) override;
@@ -617,6 +619,10 @@ private:
     void PlaceExposedWindow();
     // The view kept at the ratio inside a window whose size the manager decided, by margins around it.
     void LetterboxView();
+    // A placement the window has in the normal state is kept as the one to store, once it has held
+    // a moment (NormalPlacementMoved); the placement stored at the end (frame corner and size).
+    void NormalPlacementMoved();
+    QRect StoredPlacement() const;
     void SetSailVisible(t_VoileSk& p_sail, bool p_visible);
     void PlaceMaterialsPanel();
     // The mapping of every sail of boat 0, written to the file; false without a project and boat.
@@ -701,6 +707,10 @@ private:
     int f_sizeChecksLeft = 0;
     // The margins that hold the view at the ratio inside a maximised or full-screen window.
     EdgeMargins f_viewMargins;
+    // The frame's corner and the size of the window when it was last in the normal state, which it
+    // takes again when restored: what is stored of a window closed maximised.
+    QRect f_normalPlacement;
+    QTimer f_timerNormalPlacement;
     // A fit asked before the manager placed the window, and whether its first placement was checked.
     bool f_fitPending = false;
     bool f_placementChecked = false;

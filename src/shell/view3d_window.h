@@ -71,6 +71,10 @@ public:
     // The size of the view's drawing in pixels, without its bars (0, 0 before it is shown).
     virtual int GetViewWidth() const = 0;
     virtual int GetViewHeight() const = 0;
+    // Room left free around the view's drawing and the panels over it, within the view's bars:
+    // the bands that hold the drawing at a ratio inside a window of a size the window manager
+    // decided. The drawing takes its new size at once.
+    virtual void SetViewMargins(int p_left, int p_top, int p_right, int p_bottom) = 0;
     // The height of the view's options bar along its top.
     virtual int GetOptionsBarHeight() const = 0;
     // Told the width over height that the view's window-ratio commands ("4/3", "Custom",

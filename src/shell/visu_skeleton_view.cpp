@@ -203,6 +203,10 @@ int VisuSkeletonView::GetViewHeight() const {
     return height;
 }
 
+void VisuSkeletonView::SetViewMargins(int p_left, int p_top, int p_right, int p_bottom) {
+    f_window.SetViewMargins(p_left, p_top, p_right, p_bottom);
+}
+
 int VisuSkeletonView::GetOptionsBarHeight() const {
     const QToolBar* bar = f_window.GetTBXToolbarOptions();
     return bar != nullptr ? bar->height() : 0;

@@ -40,6 +40,7 @@ public:
     void Wheel(QWheelEvent& p_event) override;
     int GetViewWidth() const override;
     int GetViewHeight() const override;
+    void SetViewMargins(int p_left, int p_top, int p_right, int p_bottom) override;
     int GetOptionsBarHeight() const override;
     void SetAspectRatioHook(std::function<void(float p_widthOverHeight)> p_hook) override;
     int GetMeasurementRulesListBottom() const override;

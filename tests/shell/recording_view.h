@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     void Wheel(QWheelEvent&) override {}
     int GetViewWidth() const override { return 800; }
     int GetViewHeight() const override { return 480; }
+    void SetViewMargins(int p_left, int p_top, int p_right, int p_bottom) override {
+        viewMargins = {p_left, p_top, p_right, p_bottom};
+    }
     int GetOptionsBarHeight() const override { return 26; }
     void SetAspectRatioHook(std::function<void(float p_widthOverHeight)> p_hook) override {
         aspectRatioHook = std::move(p_hook);
@@ -113,6 +117,8 @@ public:
     t_modeProjection projection = t_modeProjection::MPPerspective;
     bool measuring2D = false;
     int panRotateBottom = 40;
+    // Left, top, right, bottom.
+    std::array<int, 4> viewMargins{};
     std::function<void(Qt::MouseButton, const MouseRay&)> mouseUp;
     std::function<void(bool, const MouseRay&)> mouseMove;
 };

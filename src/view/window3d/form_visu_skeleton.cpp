@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -209,8 +210,13 @@ void TFormVisuSkeleton::StoreSettings() {
 }
 
 void TFormVisuSkeleton::BuildControls() {
-    f_panelGesture = new QWidget(this);
+    f_panelViewRoom = new QWidget(this);
+    f_panelViewRoom->setObjectName("PanelViewRoom");
+    auto* room = new QVBoxLayout(f_panelViewRoom);
+    room->setContentsMargins(0, 0, 0, 0);
+    f_panelGesture = new QWidget(f_panelViewRoom);
     f_panelGesture->setObjectName("PanelGesture");
+    room->addWidget(f_panelGesture);
     auto* layout = new QVBoxLayout(f_panelGesture);
     layout->setContentsMargins(0, 0, 0, 0);
     f_viewer = new TVisionneuse3D(f_panelGesture);
@@ -222,7 +228,7 @@ void TFormVisuSkeleton::BuildControls() {
     // The boat is shown lit.
     f_viewer->SetLightOn(true);
     layout->addWidget(f_viewer);
-    setCentralWidget(f_panelGesture);
+    setCentralWidget(f_panelViewRoom);
 
     f_statusBar = new QStatusBar(this);
     f_statusBar->setObjectName("StatusBarVisuSkeleton");
@@ -694,12 +700,27 @@ void TFormVisuSkeleton::showEvent(QShowEvent* p_event) {
         f_showPending = true;
 }
 
-void TFormVisuSkeleton::resizeEvent(QResizeEvent* p_event) {
-    QMainWindow::resizeEvent(p_event);
+void TFormVisuSkeleton::SetViewMargins(int p_left, int p_top, int p_right, int p_bottom) {
+    QLayout* room = f_panelViewRoom->layout();
+    if (room->contentsMargins() == QMargins(p_left, p_top, p_right, p_bottom))
+        return;
+    room->setContentsMargins(p_left, p_top, p_right, p_bottom);
+    // The viewer takes its new size now, so that what is measured next is its own.
+    room->activate();
+    f_panelGesture->layout()->activate();
+    PlaceViewPanels();
+}
+
+void TFormVisuSkeleton::PlaceViewPanels() {
     PlaceOverlayPanels();
     PlaceBottomPanels();
     CentreWarningPanels();
     PlaceWarningPanels();
+}
+
+void TFormVisuSkeleton::resizeEvent(QResizeEvent* p_event) {
+    QMainWindow::resizeEvent(p_event);
+    PlaceViewPanels();
     if (OnAfterResize)
         Guarded("resizing", OnAfterResize);
 }

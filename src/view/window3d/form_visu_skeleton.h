@@ -132,6 +132,9 @@ public:
     // Takes the window into p_container (frameless, filling it, status bar hidden) and shows it.
     void DockInto(QWidget& p_container);
     bool IsDocked() const { return f_docked; }
+    // Room left free around the viewer and the panels over it, below the quick bar: the bands
+    // that hold the viewer at a ratio inside a window whose size the window manager decided.
+    void SetViewMargins(int p_left, int p_top, int p_right, int p_bottom);
 
     TVisionneuse3D& GetViewer() { return *f_viewer; }
     VisuSkeletonScene& GetScene() { return *f_scene; }
@@ -443,6 +446,8 @@ private:
     void PlaceWindow();
     void SetItemVisibility();
     void PlaceOverlayPanels();
+    // Every panel over the viewer put back in its place for the viewer's size.
+    void PlaceViewPanels();
     void StoreSettings();
     // Step 2 of a release over picked elements: keeps them, fills the pick popup and tells the
     // application object, or pops the list up.
@@ -514,6 +519,8 @@ private:
     TVisionneuse3D* f_viewer = nullptr;
     std::unique_ptr<VisuSkeletonScene> f_scene;
     QWidget* f_panelGesture = nullptr;
+    // Holds the viewer's panel, with the bands around it when a ratio is kept.
+    QWidget* f_panelViewRoom = nullptr;
     QStatusBar* f_statusBar = nullptr;
     QLabel* f_statusPanels[3]{};
     QToolBar* f_toolbarOptions = nullptr;

@@ -5,7 +5,9 @@
 // starts in a row, the section window and the measurement-rule tooltip
 // reached from the 3D view, and the window kept at the ratio of the project's background, also when
 // a window manager undoes the window's correction at once; under a manager that frames the window,
-// its frame on the screen at every start and the view at the ratio inside the maximised window.
+// its frame on the screen at every start, the view at the ratio inside the maximised window with
+// the bars above it left in place, the size the user gave the window kept when it is closed
+// maximised, and the progress dialog kept in front of the main window the user clicks.
 //
 // With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
 // PNG pictures at the moments worth looking at.
@@ -35,6 +37,7 @@
 #include "view/windows/form_visu_section.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
@@ -328,6 +331,106 @@ TEST_F(StartUpDisplayTest, TheMainWindowClosedDuringAProgressStepClosesOnceTheSt
     EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
 }
 
+// The user clicks the main window during a step: the manager brings it to the front and gives it
+// the focus, and the step's gate takes the press. The step's dialog, with its Cancel, comes back
+// in front and active, as a modal dialog would, while the user's close is still kept.
+TEST_F(StartUpDisplayTest, AClickOnTheMainWindowDuringAStepLeavesTheStepsDialogInFront) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    ProgramWindows windows(options());
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    const std::function<void()> prepare = scene.OnBuildStarting;
+    const auto mainWindow = static_cast<xcb_window_t>(main.winId());
+    bool activeBeforeTheClick = false;
+    bool inFrontAfterTheClick = false;
+    bool clicked = false;
+    scene.OnBuildStarting = [&] {
+        if (prepare)
+            prepare();
+        report_progress("Meshing", 0);
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        dialog->show();
+        dialog->activateWindow();
+        const auto dialogWindow = static_cast<xcb_window_t>(dialog->winId());
+        const auto step_until = [&](const std::function<bool()>& p_done, int p_milliseconds) {
+            QDeadlineTimer deadline(p_milliseconds);
+            for (int step = 0; !p_done() && !deadline.hasExpired(); ++step) {
+                report_progress("Meshing", step % 100);
+                QThread::msleep(5);
+            }
+            return p_done();
+        };
+        const auto in_front = [&] {
+            return QApplication::activeWindow() == dialog && manager.StackedAbove(dialogWindow, mainWindow);
+        };
+        activeBeforeTheClick = step_until(in_front, 10000);
+        screen_shot("step_dialog_before_the_click");
+        // The click, from the event loop the step lets run.
+        QTimer::singleShot(0, &main, [&] {
+            manager.Clicked(mainWindow);
+            QTest::mouseClick(main.GetContentPanel(), Qt::LeftButton, {}, QPoint(200, 200));
+            clicked = true;
+        });
+        step_until([&] { return clicked && !in_front(); }, 1000);
+        inFrontAfterTheClick = step_until([&] { return clicked && in_front(); }, 10000);
+        // Still so a moment later.
+        step_until([] { return false; }, 300);
+        inFrontAfterTheClick = inFrontAfterTheClick && in_front();
+        screen_shot("step_dialog_after_the_click");
+        report_progress("Meshing", 100);
+    };
+    windows.GetView().RefreshViews();
+    scene.OnBuildStarting = prepare;
+    EXPECT_TRUE(activeBeforeTheClick);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(inFrontAfterTheClick);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+}
+
+// Closed maximised, the window stores the size and place it had before; the next start opens there.
+// The manager tells the maximised size before the maximised state, as some do.
+TEST_F(StartUpDisplayTest, AWindowClosedMaximisedOpensAgainAtTheSizeTheUserGaveIt) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    t_configWindow& record = tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
+    record = {true, 700, 460, 120, 200, 0};
+    {
+        ProgramWindows windows(options());
+        TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+        main.f_internetConnected = [] { return false; };
+        windows.PostCreate();
+        main.show();
+        ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+        QTest::qWait(600);
+        ASSERT_EQ(main.size(), QSize(700, 460));
+        ASSERT_EQ(main.pos(), QPoint(200, 120));
+        manager.AskMaximised(static_cast<xcb_window_t>(main.winId()), true);
+        ASSERT_TRUE(run_until([&] { return main.windowState().testFlag(Qt::WindowMaximized); }, 5000));
+        QTest::qWait(600);
+        ASSERT_NE(main.size(), QSize(700, 460));
+    }
+    EXPECT_EQ(record.width, 700);
+    EXPECT_EQ(record.height, 460);
+    EXPECT_EQ(record.left, 200);
+    EXPECT_EQ(record.top, 120);
+    ProgramWindows windows(options());
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    main.f_internetConnected = [] { return false; };
+    windows.PostCreate();
+    main.show();
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    QTest::qWait(600);
+    EXPECT_EQ(main.size(), QSize(700, 460));
+    EXPECT_EQ(main.pos(), QPoint(200, 120));
+    EXPECT_FALSE(main.windowState().testFlag(Qt::WindowMaximized));
+}
+
 TEST_F(StartUpDisplayTest, TwentyStartsOnTheSample) {
     for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE("start " + std::to_string(run + 1));
@@ -598,8 +701,9 @@ TEST_F(StartUpDisplayTest, TheWindowsFrameLiesOnTheScreenAtEveryStart) {
 }
 
 // Maximised under a manager that takes a size asked by a maximised window as the end of that
-// state: the window keeps the size the manager gave it and holds the view at the ratio in its
-// middle; restored, it has the size it had before, at the ratio.
+// state: the window keeps the size the manager gave it and holds the view at the ratio in the
+// middle of the room below the view's quick bar, which stays right under the main toolbar across
+// the window; restored, it has the size it had before, at the ratio.
 TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSizeComesBack) {
     test::FramingWindowManager manager;
     if (!manager.Start())
@@ -614,7 +718,8 @@ TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSize
     const auto window = static_cast<xcb_window_t>(main.winId());
     const QSize before = main.size();
     const int viewWidthBefore = windows.GetView().GetViewWidth();
-    const QWidget* host = windows.GetVisuSkeleton().parentWidget();
+    TFormVisuSkeleton& visu = windows.GetVisuSkeleton();
+    const QWidget* host = visu.GetPanelGesture();
     // The view in the middle of the room the window leaves it.
     const auto centred = [&] {
         const QWidget* room = host->parentWidget();
@@ -622,6 +727,17 @@ TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSize
         const int bottom = room->height() - host->y() - host->height();
         return std::abs(host->x() - right) <= 1 && std::abs(host->y() - bottom) <= 1;
     };
+    // No band between the bars: the quick bar right under the main toolbar, as wide as the
+    // window's content, and the view's room right under the quick bar.
+    const auto bars_together = [&] {
+        const QWidget* bar = visu.GetTBXAlignmentPanelQuickBar();
+        const QWidget* content = main.GetContentPanel();
+        const int barTop = bar->mapTo(&main, QPoint(0, 0)).y();
+        const int roomTop = host->parentWidget()->mapTo(&main, QPoint(0, 0)).y();
+        return bar->isVisible() && std::abs(barTop - content->mapTo(&main, QPoint(0, 0)).y()) <= 2 &&
+               bar->width() >= content->width() - 2 && std::abs(roomTop - (barTop + bar->height())) <= 2;
+    };
+    EXPECT_TRUE(bars_together());
 
     const QSize screen = main.screen()->geometry().size();
     const QSize maximised(
@@ -638,6 +754,10 @@ TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSize
     EXPECT_TRUE(view_at(windows, 0.5))
         << windows.GetView().GetViewWidth() << " x " << windows.GetView().GetViewHeight();
     EXPECT_TRUE(centred());
+    EXPECT_TRUE(bars_together());
+    // The bands are above and below the view, which takes the whole width.
+    EXPECT_GT(host->y(), 20);
+    EXPECT_EQ(host->width(), host->parentWidget()->width());
     screen_shot("maximised_wide_picture");
 
     // A picture higher than wide shown meanwhile: the window still keeps the manager's size.
@@ -648,6 +768,7 @@ TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSize
     EXPECT_TRUE(manager.Maximised(window));
     EXPECT_EQ(main.size(), maximised);
     EXPECT_TRUE(centred());
+    EXPECT_TRUE(bars_together());
     screen_shot("maximised_tall_picture");
     main.OnViewAspectRatio(2.0f);
 
@@ -659,6 +780,7 @@ TEST_F(StartUpDisplayTest, MaximisedTheViewKeepsItsRatioInsideAndRestoredTheSize
     EXPECT_FALSE(manager.Maximised(window));
     EXPECT_EQ(main.size(), before);
     EXPECT_EQ(windows.GetView().GetViewWidth(), viewWidthBefore);
+    EXPECT_TRUE(bars_together());
     screen_shot("restored");
 }
 
