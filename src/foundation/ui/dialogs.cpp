@@ -112,10 +112,11 @@ protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
         if (p_event->type() == QEvent::Close)
             return !Within(p_watched) && UsersCloseHold::Hold(p_watched, *p_event);
-        if (!is_user_input(*p_event) || Within(p_watched))
+        const bool input = is_user_input(*p_event);
+        if ((!input && p_event->type() != QEvent::WindowActivate) || Within(p_watched))
             return false;
-        keep_display_in_front(f_dialog.data(), *p_event);
-        return true;
+        keep_display_in_front(f_dialog.data(), p_watched, *p_event);
+        return input;
     }
 
 private:

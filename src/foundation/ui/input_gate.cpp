@@ -52,7 +52,7 @@ bool is_user_input(const QEvent& p_event) {
     }
 }
 
-bool keep_display_in_front(QWidget* p_display, const QEvent& p_event) {
+void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const QEvent& p_event) {
     switch (p_event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -61,11 +61,18 @@ bool keep_display_in_front(QWidget* p_display, const QEvent& p_event) {
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
         break;
-    default:
-        return false;
+    case QEvent::WindowActivate: {
+        // A dialog or a tool window of the program that comes up meanwhile keeps its focus.
+        const auto* window = qobject_cast<const QWidget*>(p_watched);
+        if (window == nullptr || !window->isWindow() || window->windowType() != Qt::Window)
+            return;
+        break;
     }
-    if (p_display == nullptr || !p_display->isVisible())
-        return true;
+    default:
+        return;
+    }
+    if (p_display == nullptr || !p_display->isVisible() || QApplication::activeModalWidget() != nullptr)
+        return;
     // Dropped with the display, its receiver.
     QTimer::singleShot(0, p_display, [p_display] {
         if (!p_display->isVisible())
@@ -73,7 +80,6 @@ bool keep_display_in_front(QWidget* p_display, const QEvent& p_event) {
         p_display->raise();
         p_display->activateWindow();
     });
-    return true;
 }
 
 QWidget* window_worked_for(const QWidget* p_display) {

@@ -15,10 +15,12 @@ bool is_user_input(const QEvent& p_event);
 
 // A wait's display (its progress dialog) kept in sight while the wait holds the user's input: when
 // the gate takes a press meant for another window, which the window manager has brought to the
-// front and given the focus, the display is raised and made active again, as the platform does for
-// a modal dialog. Once the event in hand has been handled, after the manager's own moves. Whether
-// p_event was such a press (p_watched being none of the display's).
-bool keep_display_in_front(QWidget* p_display, const QEvent& p_event);
+// front and given the focus, or the manager makes another plain window of the program active (a
+// click on its title bar, a switch between windows), the display is raised and made active again,
+// as the platform does for a modal dialog; not over a modal dialog open meanwhile. Once the event
+// in hand has been handled, after the manager's own moves. p_event comes to p_watched, none of the
+// display's.
+void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const QEvent& p_event);
 
 // The window a wait's display is about: the active window, or the first plain window shown. The
 // display is kept above it (its transient parent) without being its child, so that no window's end

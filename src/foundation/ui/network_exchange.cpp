@@ -106,6 +106,8 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
     ~Impl() override { Stop(); }
 
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (running && modal && p_event->type() == QEvent::WindowActivate && Blocked(p_watched, *p_event))
+            keep_display_in_front(Display(), p_watched, *p_event);
         if (running && modal && WaitsFor(p_watched, *p_event))
             return true;
         // The window closing ends what it started.
@@ -124,7 +126,7 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             return false;
         if (close)
             return UsersCloseHold::Hold(p_watched, p_event);
-        keep_display_in_front(dialog != nullptr ? dialog.data() : progressWindow.data(), p_event);
+        keep_display_in_front(Display(), p_watched, p_event);
         // A key held back here is taken from the shortcuts as well, so that no action runs on it.
         if (p_event.type() == QEvent::ShortcutOverride)
             p_event.accept();
@@ -132,6 +134,9 @@ struct NetworkExchange::Impl : QObject, std::enable_shared_from_this<NetworkExch
             p_event.ignore();
         return true;
     }
+
+    // What shows the wait: the dialog, or the caller's own progress window.
+    QWidget* Display() const { return dialog != nullptr ? dialog.data() : progressWindow.data(); }
 
     // Input reaches the widgets through their windows: the widgets outside the progress display
     // are blocked. A shortcut goes to its action or shortcut object instead, which counts as the

@@ -415,36 +415,49 @@ TEST(QtNotifier, ProgressStepLetsOnlyItsDialogHaveTheUsersInput) {
     EXPECT_EQ(commands, 1);
 }
 
-// The step's dialog is no child of the window it works for, yet stays above it; a click on that
-// window, which the window manager has made active, gives the dialog the focus back.
-TEST(QtNotifier, AClickOnTheWindowDuringAStepGivesTheDialogTheFocusBack) {
-    QtNotifier notifier;
-    ScopedNotifier scoped(notifier);
-    QWidget window;
-    window.resize(300, 200);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const ScopedProgress work;
-    ASSERT_TRUE(report_progress("Building", 10));
-    QProgressDialog* dialog = notifier.GetProgressDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->parentWidget(), nullptr);
-    ASSERT_NE(dialog->windowHandle(), nullptr);
-    EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
-    dialog->show();
-    bool clicked = false;
-    QTimer::singleShot(0, [&] {
+// The step's dialog is no child of the window it works for, yet stays above it; when the window
+// manager makes that window active, by a click in it or on its title bar, the dialog gets the focus
+// back.
+TEST(QtNotifier, TheWindowMadeActiveDuringAStepGivesTheDialogTheFocusBack) {
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click in the window" : "the window made active");
+        QtNotifier notifier;
+        ScopedNotifier scoped(notifier);
+        QWidget window;
+        window.resize(300, 200);
+        window.show();
         window.activateWindow();
-        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 50));
-        clicked = true;
-    });
-    for (int step = 0; step < 20 && !(clicked && QApplication::activeWindow() == dialog); ++step) {
-        EXPECT_TRUE(report_progress("Building", 20 + step));
-        QTest::qSleep(5);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const ScopedProgress work;
+        ASSERT_TRUE(report_progress("Building", 10));
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), nullptr);
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
+        dialog->show();
+        dialog->activateWindow();
+        for (int step = 0; step < 20 && QApplication::activeWindow() != dialog; ++step)
+            EXPECT_TRUE(report_progress("Building", 10));
+        ASSERT_EQ(QApplication::activeWindow(), dialog);
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            window.activateWindow();
+            if (click)
+                QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 50));
+            acted = true;
+        });
+        // The window has the focus a moment, then the dialog again.
+        bool windowActive = false;
+        for (int step = 0; step < 40 && !(windowActive && QApplication::activeWindow() == dialog); ++step) {
+            EXPECT_TRUE(report_progress("Building", 20 + step));
+            windowActive = windowActive || QApplication::activeWindow() == &window;
+            QTest::qSleep(5);
+        }
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(windowActive);
+        EXPECT_EQ(QApplication::activeWindow(), dialog);
     }
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(QApplication::activeWindow(), dialog);
 }
 
 // A window that counts the closes that reach it.

@@ -331,9 +331,9 @@ TEST_F(StartUpDisplayTest, TheMainWindowClosedDuringAProgressStepClosesOnceTheSt
     EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
 }
 
-// The user clicks the main window during a step: the manager brings it to the front and gives it
-// the focus, and the step's gate takes the press. The step's dialog, with its Cancel, comes back
-// in front and active, as a modal dialog would, while the user's close is still kept.
+// The user clicks the main window during a step, in it or on its title bar: the manager brings it
+// to the front and gives it the focus, and the step's gate takes a press in it. The step's dialog,
+// with its Cancel, comes back in front and active, as a modal dialog would.
 TEST_F(StartUpDisplayTest, AClickOnTheMainWindowDuringAStepLeavesTheStepsDialogInFront) {
     test::FramingWindowManager manager;
     if (!manager.Start())
@@ -347,6 +347,7 @@ TEST_F(StartUpDisplayTest, AClickOnTheMainWindowDuringAStepLeavesTheStepsDialogI
     const auto mainWindow = static_cast<xcb_window_t>(main.winId());
     bool activeBeforeTheClick = false;
     bool inFrontAfterTheClick = false;
+    bool inFrontAfterTheTitleBar = false;
     bool clicked = false;
     scene.OnBuildStarting = [&] {
         if (prepare)
@@ -381,6 +382,10 @@ TEST_F(StartUpDisplayTest, AClickOnTheMainWindowDuringAStepLeavesTheStepsDialogI
         step_until([] { return false; }, 300);
         inFrontAfterTheClick = inFrontAfterTheClick && in_front();
         screen_shot("step_dialog_after_the_click");
+        // A click on the main window's title bar: the manager's alone, no press reaches the window.
+        manager.Clicked(mainWindow);
+        step_until([&] { return !in_front(); }, 1000);
+        inFrontAfterTheTitleBar = step_until(in_front, 10000);
         report_progress("Meshing", 100);
     };
     windows.GetView().RefreshViews();
@@ -388,6 +393,7 @@ TEST_F(StartUpDisplayTest, AClickOnTheMainWindowDuringAStepLeavesTheStepsDialogI
     EXPECT_TRUE(activeBeforeTheClick);
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(inFrontAfterTheClick);
+    EXPECT_TRUE(inFrontAfterTheTitleBar);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
 }
