@@ -48,7 +48,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMargins>
 #include <QMenu>
 #include <QMimeData>
@@ -106,6 +105,11 @@ t_configWindow& window_record() {
 // The screen a window is on, or the primary one.
 const QScreen* screen_of(const QWidget& p_window) {
     return p_window.screen() != nullptr ? p_window.screen() : QGuiApplication::primaryScreen();
+}
+
+// Neither maximised, full screen nor minimised: the placement the user gives the window.
+bool in_normal_state(const QWidget& p_window) {
+    return !(p_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
 // The room a window can take on the screen it is on.
@@ -292,7 +296,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_timerNormalPlacement.setInterval(kNormalPlacementHeldMs);
     f_timerNormalPlacement.setSingleShot(true);
     connect(&f_timerNormalPlacement, &QTimer::timeout, this, [this] {
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        if (in_normal_state(*this))
             f_normalPlacement = QRect(pos(), size());
     });
 
@@ -919,20 +923,20 @@ void TFormTarvanoProjectViewer::changeEvent(QEvent* p_event) {
     if (p_event->type() != QEvent::WindowStateChange)
         return;
     // The size that came just before the maximised state was the manager's, not the user's.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-        f_timerNormalPlacement.stop();
-    else
+    if (in_normal_state(*this))
         NormalPlacementMoved();
+    else
+        f_timerNormalPlacement.stop();
     LetterboxView();
 }
 
 void TFormTarvanoProjectViewer::NormalPlacementMoved() {
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    if (in_normal_state(*this))
         f_timerNormalPlacement.start();
 }
 
 QRect TFormTarvanoProjectViewer::StoredPlacement() const {
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    if (in_normal_state(*this))
         return QRect(pos(), size());
     return f_normalPlacement;
 }
@@ -1076,7 +1080,7 @@ void TFormTarvanoProjectViewer::LetterboxView() {
         return;
     f_viewMargins = margins;
     // Around the view's drawing alone: the bars above it stay where they are, across the window.
-    if (f_view != nullptr && f_postCreated)
+    if (f_view != nullptr)
         f_view->SetViewMargins(margins.left, margins.top, margins.right, margins.bottom);
 }
 

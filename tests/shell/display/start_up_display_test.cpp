@@ -142,6 +142,17 @@ protected:
                progress_depth() == 0;
     }
 
+    // Started as the program starts, at the placement the settings hold, and settled.
+    static bool start_at_stored_placement(ProgramWindows& p_windows) {
+        TFormTarvanoProjectViewer& main = p_windows.GetMainWindow();
+        main.f_internetConnected = [] { return false; };
+        p_windows.PostCreate();
+        main.show();
+        const bool done = run_until([&] { return started(p_windows); }, 120000);
+        QTest::qWait(600);
+        return done;
+    }
+
     // The sample saved with its measurement rules shown and a rule file named by the mainsail.
     std::string sample_with_rules() {
         const std::string rules = temp.file("Main.mru");
@@ -409,11 +420,7 @@ TEST_F(StartUpDisplayTest, AWindowClosedMaximisedOpensAgainAtTheSizeTheUserGaveI
     {
         ProgramWindows windows(options());
         TFormTarvanoProjectViewer& main = windows.GetMainWindow();
-        main.f_internetConnected = [] { return false; };
-        windows.PostCreate();
-        main.show();
-        ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
-        QTest::qWait(600);
+        ASSERT_TRUE(start_at_stored_placement(windows));
         ASSERT_EQ(main.size(), QSize(700, 460));
         ASSERT_EQ(main.pos(), QPoint(200, 120));
         manager.AskMaximised(static_cast<xcb_window_t>(main.winId()), true);
@@ -427,11 +434,7 @@ TEST_F(StartUpDisplayTest, AWindowClosedMaximisedOpensAgainAtTheSizeTheUserGaveI
     EXPECT_EQ(record.top, 120);
     ProgramWindows windows(options());
     TFormTarvanoProjectViewer& main = windows.GetMainWindow();
-    main.f_internetConnected = [] { return false; };
-    windows.PostCreate();
-    main.show();
-    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
-    QTest::qWait(600);
+    ASSERT_TRUE(start_at_stored_placement(windows));
     EXPECT_EQ(main.size(), QSize(700, 460));
     EXPECT_EQ(main.pos(), QPoint(200, 120));
     EXPECT_FALSE(main.windowState().testFlag(Qt::WindowMaximized));
