@@ -53,6 +53,7 @@
 #include <QSize>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
