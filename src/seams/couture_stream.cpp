@@ -838,6 +838,12 @@ struct t_couture::LectureBloc {
                 // No side to stand on: the end keeps no corner, as a seam without a zone.
                 coin = kPasDeCoin;
             }
+            // The corner the end's value is placed from goes with that value. The edge fit and
+            // the furling strip lay the ends anew after this and measure their corners where they
+            // land: a furling strip's end on another side was written with that corner beside the
+            // ratio as read, the next reading placed the end elsewhere, nearer the clew than the
+            // other end, and the strip, which runs from the end nearer the clew, turned round.
+            lues[k].coin = coin;
             if (contour != nullptr && !contourPonctuel &&
                 c.PlacerExtremiteSelonDispo(*contour, k == 1, coin, pts, noms, true, borne, e[k])) {
                 place[k] = true;
@@ -1121,10 +1127,7 @@ void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues) 
     // A seam without a zone has no ends to measure.
     if (Get_ContourParent() == nullptr)
         return;
-    for (int k = 0; k < 2; ++k) {
-        f_extremitesLues[k] = p_lues[k];
-        f_extremitesLues[k].coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
-    }
+    f_extremitesLues = p_lues;
     f_extremitesLuesAMesurer = true;
     f_extremitesLuesARemesurer = true;
 }
