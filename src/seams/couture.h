@@ -1237,8 +1237,9 @@ private:
     // when the edge fit shaped the curve.
     void ReconstruireApresPlacementUV(bool* pv_courbeDuBord);
     // Fitted to its sail edge, a furling strip placed, and the wave laid on what an edge shaped:
-    // the steps of a reading and of a rebuild by the constraints.
-    void AdapterAuBordPlacerUVEtOnduler();
+    // the steps of a reading and of a rebuild by the constraints. p_cutAwayPlace: the seam was
+    // just placed as a cut-away by its values, which it keeps (see the definition).
+    void AdapterAuBordPlacerUVEtOnduler(bool p_cutAwayPlace);
     // The edge fit between the ends p_extremites in the plane, or between the ends carried to the
     // surface (GetPDebut, GetPFin) when nil.
     bool AdapterAuBordVoile(const std::array<t_vect2, 2>* p_extremites);

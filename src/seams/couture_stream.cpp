@@ -1025,7 +1025,7 @@ struct t_couture::LectureBloc {
                     lues[k].gardee = false;
             }
         }
-        c.AdapterAuBordPlacerUVEtOnduler();
+        c.AdapterAuBordPlacerUVEtOnduler(cutAwayPose);
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from
         // its lower one at every reading, so a seam reversed here would turn back at the next. Nor

@@ -280,5 +280,24 @@ TEST(CoutureUV, AStripReadKeepsTheCornersItsValuesWerePlacedFrom) {
     EXPECT_EQ(bloc(*lire(f, reecrit)), reecrit);
 }
 
+// A head cut-away that a leech strip lays anew: the strip moves its ends and carries C along in
+// chord coordinates. Measured there, its values placed C elsewhere on the cut-away's chord at the
+// next reading, and the strip carried it elsewhere again. It keeps the values it was placed by.
+TEST(CoutureUV, ACutAwayLaidAnewByAStripKeepsTheValuesItWasPlacedBy) {
+    StripFixture f(0);
+    ASSERT_TRUE(f.couture->PlacerCutAway(t_TypeCouture::H_CutAwayHead, 0, 1, 0, 0.15f, 0.2f, 0.15f, 0.2f));
+    const std::unique_ptr<t_couture> lu = lire(f, bloc(*f.couture));
+    EXPECT_EQ(lu->GetCutAwayAD(), 0.2f);
+    EXPECT_EQ(lu->GetCutAwayAB(), 0.2f);
+    EXPECT_EQ(lu->GetCutAwayBC(), 0.15f);
+    EXPECT_EQ(lu->GetCutAwayDC(), 0.15f);
+    const std::vector<uint8_t> ecrit = bloc(*lu);
+    EXPECT_EQ(bloc(*lire(f, ecrit)), ecrit);
+    // A rebuild by the constraints places it the same way.
+    lu->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_EQ(lu->GetCutAwayBC(), 0.15f);
+    EXPECT_EQ(bloc(*lu), ecrit);
+}
+
 } // namespace
 } // namespace tv
