@@ -488,9 +488,10 @@ protected:
         t_vect3 point{};
         // The outline's corner count stored with the ends.
         int32_t coinsLus = -1;
-        // The corner before the end as reading settled it. A corner patch end is built from the
-        // corners and may come to lie on another side; measured again, its corner would build
-        // another patch at the next reading.
+        // The corner before the end that reading placed its value from, as it settled it. A
+        // corner patch end is built from the corners, and the edge fit and a furling strip lay
+        // the ends anew: such an end may come to lie on another side, and written with the corner
+        // measured there, its value would place it elsewhere at the next reading.
         int32_t coin = -1;
         std::array<float, 5> mesure{};
     };
@@ -1236,8 +1237,9 @@ private:
     // when the edge fit shaped the curve.
     void ReconstruireApresPlacementUV(bool* pv_courbeDuBord);
     // Fitted to its sail edge, a furling strip placed, and the wave laid on what an edge shaped:
-    // the steps of a reading and of a rebuild by the constraints.
-    void AdapterAuBordPlacerUVEtOnduler();
+    // the steps of a reading and of a rebuild by the constraints. p_cutAwayPlace: the seam was
+    // just placed as a cut-away by its values, which it keeps (see the definition).
+    void AdapterAuBordPlacerUVEtOnduler(bool p_cutAwayPlace);
     // The edge fit between the ends p_extremites in the plane, or between the ends carried to the
     // surface (GetPDebut, GetPFin) when nil.
     bool AdapterAuBordVoile(const std::array<t_vect2, 2>* p_extremites);

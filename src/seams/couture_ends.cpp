@@ -517,8 +517,10 @@ void t_couture::MAJDispoContraintesSelonPositionCourante() {
             // placement, so the end keeps the values it had. So does a corner on the other end (a
             // seam along a side, ending on the corner the patch turns round): nothing gives the
             // first angle or the distance a direction, and the second angle, at an inner point
-            // then on the outline, turned between 0 and pi at each save.
-            if (vect2_distance_sq(X, M) == 0.0f || vect2_distance_sq(O, X) == 0.0f)
+            // then on the outline, turned between 0 and pi at each save. An end placed on the
+            // corner comes back a few units in the last place off it, where the direction is
+            // rounding's alone: within the distance at which ends are one point, it is on it.
+            if (vect2_distance_sq(X, M) == 0.0f || vect2_distance_sq(O, X) < kExtremitesConfonduesSq)
                 return;
             pv_angle1 = std::fabs(vect2_angle(vect2_sub(O, X), vect2_sub(O, M)));
             const float OX = vect2_distance(O, X);

@@ -128,8 +128,7 @@ void t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zo
     PlacerSelonDispositions(*contour, f_indiceCoinAv1, f_indiceCoinAv2, points);
     AppliquerTangentesBezier();
     AppliquerPointsInterieurs(points);
-    PlacerCutAwaySelonChamps();
-    AdapterAuBordPlacerUVEtOnduler();
+    AdapterAuBordPlacerUVEtOnduler(PlacerCutAwaySelonChamps());
     MAJLongueurLatte();
     MemoriserCoinsZonePrec();
     invaliderCouture();

@@ -838,6 +838,12 @@ struct t_couture::LectureBloc {
                 // No side to stand on: the end keeps no corner, as a seam without a zone.
                 coin = kPasDeCoin;
             }
+            // The corner the end's value is placed from goes with that value. The edge fit and
+            // the furling strip lay the ends anew after this and measure their corners where they
+            // land: a furling strip's end on another side was written with that corner beside the
+            // ratio as read, the next reading placed the end elsewhere, nearer the clew than the
+            // other end, and the strip, which runs from the end nearer the clew, turned round.
+            lues[k].coin = coin;
             if (contour != nullptr && !contourPonctuel &&
                 c.PlacerExtremiteSelonDispo(*contour, k == 1, coin, pts, noms, true, borne, e[k])) {
                 place[k] = true;
@@ -1019,7 +1025,7 @@ struct t_couture::LectureBloc {
                     lues[k].gardee = false;
             }
         }
-        c.AdapterAuBordPlacerUVEtOnduler();
+        c.AdapterAuBordPlacerUVEtOnduler(cutAwayPose);
         // Ends found again on a zone whose corners changed keep the direction they were written
         // in. Not the ends of a spreader patch: it places end 1 from its upper point and end 2 from
         // its lower one at every reading, so a seam reversed here would turn back at the next. Nor
@@ -1121,10 +1127,7 @@ void t_couture::GarderExtremitesLues(const std::array<ExtremiteLue, 2>& p_lues) 
     // A seam without a zone has no ends to measure.
     if (Get_ContourParent() == nullptr)
         return;
-    for (int k = 0; k < 2; ++k) {
-        f_extremitesLues[k] = p_lues[k];
-        f_extremitesLues[k].coin = k == 0 ? f_indiceCoinAv1 : f_indiceCoinAv2;
-    }
+    f_extremitesLues = p_lues;
     f_extremitesLuesAMesurer = true;
     f_extremitesLuesARemesurer = true;
 }

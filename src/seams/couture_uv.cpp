@@ -214,10 +214,25 @@ void t_couture::ReconstruireApresPlacementUV(bool* pv_courbeDuBord) {
     reconstruireCouture(nullptr);
 }
 
-void t_couture::AdapterAuBordPlacerUVEtOnduler() {
+void t_couture::AdapterAuBordPlacerUVEtOnduler(bool p_cutAwayPlace) {
     const bool courbeDuBord = AdapterAuBordVoile();
     bool placeeDuBord = false;
-    SetPositionForUVOutline(&placeeDuBord);
+    // A cut-away that a furling strip lays anew keeps the values it was placed by. The strip moves
+    // its ends and carries C along in chord coordinates, and the rebuild measured the cut-away
+    // there: placed by those values at the next reading, C came out elsewhere on the cut-away's
+    // chord, and the strip carried it elsewhere again (BC of 8.3 m measured back as 22.7 m).
+    const float AD = f_CutAwayAD;
+    const float AB = f_CutAwayAB;
+    const float BC = f_CutAwayBC;
+    const float DC = f_CutAwayDC;
+    const int8_t cote = f_CutAwayParamPositionnementPtIntermediaire;
+    if (SetPositionForUVOutline(&placeeDuBord) && p_cutAwayPlace) {
+        f_CutAwayAD = AD;
+        f_CutAwayAB = AB;
+        f_CutAwayBC = BC;
+        f_CutAwayDC = DC;
+        f_CutAwayParamPositionnementPtIntermediaire = cote;
+    }
     AppliquerWaveParams(courbeDuBord || placeeDuBord);
 }
 

@@ -401,23 +401,36 @@ TEST(CoutureDispositions, CornerPatchValuesOfASeamWithoutLengthAreKept) {
 // The corner a patch turns round can be its other end (a zone seam along a side, ending on that
 // corner): measured from there, neither the first angle nor the distance has a direction, and the
 // second angle, taken at an inner point on the outline, turned from 0 to pi and back at each save.
+// An end placed on the corner comes back a few units in the last place off it: on it all the same.
 TEST(CoutureDispositions, CornerPatchValuesMeasuredFromTheOtherEndAreKept) {
     auto sail = test::f1_sail();
     TestZone zone(*sail);
-    auto seam = foot_to_leech(zone, 2.0f, 0.0f);
-    ASSERT_THAT(seam->CoinCommunDesCotes(), NearVec(plan(zone, {4, 0, 0}), kTol));
-    ASSERT_THAT(seam->f_pointFin, NearVec(t_vect3{4, 0, 0}, kTol));
-    t_dispoContraintes d = seam->GetDispoContraintes();
-    d.modeP1 = kModePatchCoin;
-    d.PatchDefP1Angle1 = 0.0f;
-    d.PatchDefP1Distance = 0.0f;
-    d.PatchDefP1Angle2 = 0.0f;
-    seam->SetDispoContraintesSansMAJPosition(d);
-    seam->MAJDispoContraintesSelonPositionCourante();
-    const t_dispoContraintes& apres = seam->GetDispoContraintes();
-    EXPECT_EQ(apres.PatchDefP1Angle1, 0.0f);
-    EXPECT_EQ(apres.PatchDefP1Distance, 0.0f);
-    EXPECT_EQ(apres.PatchDefP1Angle2, 0.0f);
+    for (const int ulps : {0, 3, -4}) {
+        SCOPED_TRACE(ulps);
+        auto seam = foot_to_leech(zone, 2.0f, 0.0f);
+        const t_vect2 O = seam->CoinCommunDesCotes();
+        ASSERT_THAT(O, NearVec(plan(zone, {4, 0, 0}), kTol));
+        ASSERT_THAT(seam->f_pointFin, NearVec(t_vect3{4, 0, 0}, kTol));
+        // End 2 a few floats off the corner, along both axes.
+        t_vect2 X = O;
+        for (float& coordonnee : X)
+            for (int k = 0; k < std::abs(ulps); ++k)
+                coordonnee = std::nextafter(coordonnee, ulps > 0 ? HUGE_VALF : -HUGE_VALF);
+        seam->Getcourbe()->set_point_controle(2, X);
+        ASSERT_EQ(seam->Getcourbe()->get_point_controle(2), X);
+        ASSERT_EQ(vect2_distance_sq(O, X) > 0.0f, ulps != 0);
+        t_dispoContraintes d = seam->GetDispoContraintes();
+        d.modeP1 = kModePatchCoin;
+        d.PatchDefP1Angle1 = 0.0f;
+        d.PatchDefP1Distance = 0.0f;
+        d.PatchDefP1Angle2 = 0.0f;
+        seam->SetDispoContraintesSansMAJPosition(d);
+        seam->MAJDispoContraintesSelonPositionCourante();
+        const t_dispoContraintes& apres = seam->GetDispoContraintes();
+        EXPECT_EQ(apres.PatchDefP1Angle1, 0.0f);
+        EXPECT_EQ(apres.PatchDefP1Distance, 0.0f);
+        EXPECT_EQ(apres.PatchDefP1Angle2, 0.0f);
+    }
 }
 
 TEST(CoutureDispositions, SpreaderPatchOrClewPatch) {

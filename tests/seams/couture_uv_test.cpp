@@ -4,16 +4,22 @@
 
 #include "curves/courbe_cubik.h"
 #include "foundation/vect_math.h"
+#include "platform/stream.h"
 #include "seams/couture_points_controle.h"
 #include "support/float_matchers.h"
+#include "support/stamps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -222,6 +228,75 @@ TEST(CoutureUV, FailuresLeaveTheSeamWhereItWas) {
         EXPECT_THAT(f.point(kPointControleDebut), NearVec(debut, 1e-6));
         EXPECT_THAT(f.point(kPointControleFin), NearVec(fin, 1e-6));
     }
+}
+
+// A strip's seam block, written at a recent stamp, and the seam read from one on the fixture's zone.
+std::vector<uint8_t> bloc(t_couture& p_couture) {
+    TMemoryStream s;
+    p_couture.ecrire_sur_stream(s, test::stamp_of("03052024"), nullptr, nullptr);
+    return s.Bytes();
+}
+
+std::unique_ptr<t_couture> lire(StripFixture& p_f, const std::vector<uint8_t>& p_bloc) {
+    TMemoryStream s;
+    s.WriteBuffer(p_bloc.data(), int64_t(p_bloc.size()));
+    s.SetPosition(0);
+    int32_t erreur = -1;
+    return t_couture::loadCouturefromStream(p_f.zone.get(), s, test::stamp_of("03052024"), false, erreur,
+                                            false, 0, true, true, {});
+}
+
+// Reading places a strip's ends by their values, on the foot and the leech, and the strip lays them
+// anew on the luff and the foot. Written unchanged, the seam keeps the corners its values were
+// placed from: written with the corners it lies on beside the values as read, it was placed
+// elsewhere at the next reading, and where that put its other end nearer the clew (a patches
+// plan's meshing guide on a sail some 190 km long), the strip turned round at every save.
+TEST(CoutureUV, AStripReadKeepsTheCornersItsValuesWerePlacedFrom) {
+    StripFixture f(0);
+    const std::vector<uint8_t> ecrit = bloc(*f.couture);
+    int32_t avant[4] = {};
+    f.couture->get_indiceCoinAvantEtApres(avant[0], avant[1], avant[2], avant[3]);
+    const std::unique_ptr<t_couture> lu = lire(f, ecrit);
+    int32_t apres[4] = {};
+    lu->get_indiceCoinAvantEtApres(apres[0], apres[1], apres[2], apres[3]);
+    ASSERT_NE(apres[0], avant[0]);
+    ASSERT_NE(apres[1], avant[1]);
+
+    // Row 25, the corners, stands ten Int32 values before the stored ends (row 28); rows 30 and 32,
+    // the ratios, follow the stored ends and the count.
+    const std::vector<uint8_t> reecrit = bloc(*lu);
+    std::array<uint8_t, 12> debut{};
+    std::memcpy(debut.data(), &f.couture->f_pointDeb, debut.size());
+    const auto ligne28 = [&debut](const std::vector<uint8_t>& p_bloc) {
+        return std::search(p_bloc.begin(), p_bloc.end(), debut.begin(), debut.end()) - p_bloc.begin();
+    };
+    const auto lignes = [&](const std::vector<uint8_t>& p_bloc, int64_t p_depuis, int64_t p_octets) {
+        const int64_t i = ligne28(p_bloc) + p_depuis;
+        return std::vector<uint8_t>(p_bloc.begin() + i, p_bloc.begin() + i + p_octets);
+    };
+    ASSERT_LT(size_t(ligne28(reecrit)), reecrit.size());
+    EXPECT_EQ(lignes(reecrit, -40, 8), lignes(ecrit, -40, 8));
+    EXPECT_EQ(lignes(reecrit, 28, 8), lignes(ecrit, 28, 8));
+    EXPECT_EQ(bloc(*lire(f, reecrit)), reecrit);
+}
+
+// A head cut-away that a leech strip lays anew: the strip moves its ends and carries C along in
+// chord coordinates. Measured there, its values placed C elsewhere on the cut-away's chord at the
+// next reading, and the strip carried it elsewhere again. It keeps the values it was placed by.
+TEST(CoutureUV, ACutAwayLaidAnewByAStripKeepsTheValuesItWasPlacedBy) {
+    StripFixture f(0);
+    ASSERT_TRUE(f.couture->PlacerCutAway(t_TypeCouture::H_CutAwayHead, 0, 1, 0, 0.15f, 0.2f, 0.15f, 0.2f));
+    const std::unique_ptr<t_couture> lu = lire(f, bloc(*f.couture));
+    EXPECT_EQ(lu->GetCutAwayAD(), 0.2f);
+    EXPECT_EQ(lu->GetCutAwayAB(), 0.2f);
+    EXPECT_EQ(lu->GetCutAwayBC(), 0.15f);
+    EXPECT_EQ(lu->GetCutAwayDC(), 0.15f);
+    const std::vector<uint8_t> ecrit = bloc(*lu);
+    EXPECT_EQ(bloc(*lire(f, ecrit)), ecrit);
+    // A rebuild by the constraints places it the same way.
+    lu->reconstruireCoutureSelonContraintes(nullptr);
+    EXPECT_EQ(lu->GetCutAwayBC(), 0.15f);
+    EXPECT_EQ(bloc(*lu), ecrit);
 }
 
 } // namespace

@@ -245,7 +245,7 @@ TEST(DxfWriter, LayerAndBlockNamesAreLegalAndDistinct) {
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         if (lines[i] == "  8" && lines[i - 1] == "LINE")
             layers.push_back(lines[i + 1]);
-        if (lines[i] == "  2" && lines[i - 3] == "BLOCK")
+        if (i >= 3 && lines[i] == "  2" && lines[i - 3] == "BLOCK")
             blocks.push_back(lines[i + 1]);
     }
     EXPECT_EQ(layers, (std::vector<std::string>{"A_B_2", "A_B", "a_b_3", "Voile _", "Voile \xc3\xa9"}));
