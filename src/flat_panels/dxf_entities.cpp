@@ -261,7 +261,6 @@ private:
     struct Cell {
         uint32_t begin;
         uint32_t end;
-        uint32_t removed;
     };
     struct Key {
         int64_t x;
@@ -279,6 +278,8 @@ private:
     // ends share the outermost cells.
     double Quotient(float v) const { return double(v) / f_size; }
     static int64_t Column(double q) { return int64_t(std::clamp(std::floor(q), -kLimit, kLimit)); }
+    // The first end still in the cells at or after position p_at of the ends.
+    uint32_t Remaining(uint32_t p_at);
 
     static constexpr double kLimit = 1125899906842624.0; // 2^50
 
@@ -286,9 +287,14 @@ private:
     std::vector<End> f_ends;
     std::vector<Cell> f_cells;
     std::unordered_map<Key, uint32_t, KeyHash> f_index;
-    // The cells of each record's two ends, -1 for an end without one.
-    std::vector<std::array<int32_t, 2>> f_cellOf;
-    std::vector<bool> f_removed;
+    // The positions of each record's two ends among the ends, -1 for an end without a cell.
+    std::vector<std::array<int32_t, 2>> f_endOf;
+    // For each position of the ends (and one past the last), itself while its end remains, else a
+    // position further on where the search for the next remaining end goes on. Ends taken out
+    // are stepped over once each, however many of them pile up in one cell: a search never walks
+    // past them again, where a drawing of tens of thousands of pieces on one point made every
+    // search walk past all those taken before.
+    std::vector<uint32_t> f_remaining;
 };
 
 bool chains_by_ends(const t_element_dxf& e) {
@@ -306,13 +312,18 @@ bool finite_point(t_vect2 p) {
 }
 
 DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon)
-    : f_cellOf(p_records.size(), {-1, -1}), f_removed(p_records.size(), false) {
+    : f_endOf(p_records.size(), {-1, -1}) {
     // No distance is below a joining distance that is not above 0, and no distance from an end
     // that is not a finite point is below any: those ends are left out.
     if (!(p_epsilon > 0.0f))
         return;
     f_size = 4.0 * double(p_epsilon);
-    std::vector<std::pair<uint32_t, End>> placed;
+    struct Placed {
+        uint32_t cell;
+        size_t record;
+        size_t k;
+    };
+    std::vector<Placed> placed;
     for (size_t r = 0; r < p_records.size(); ++r) {
         if (!chains_by_ends(*p_records[r]))
             continue;
@@ -323,10 +334,9 @@ DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_e
             const Key key{Column(Quotient(ends[k][0])), Column(Quotient(ends[k][1]))};
             const auto [where, added] = f_index.try_emplace(key, uint32_t(f_cells.size()));
             if (added)
-                f_cells.push_back({0, 0, 0});
-            f_cellOf[r][k] = int32_t(where->second);
+                f_cells.push_back({0, 0});
             ++f_cells[where->second].end;
-            placed.push_back({where->second, End{int32_t(r), ends[k]}});
+            placed.push_back({where->second, r, k});
         }
     }
     // The ends grouped by cell, each cell's in record order.
@@ -337,25 +347,29 @@ DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_e
         c.end = c.begin;
     }
     f_ends.resize(placed.size());
-    for (const auto& [cell, end] : placed)
-        f_ends[f_cells[cell].end++] = end;
+    for (const Placed& p : placed) {
+        const uint32_t at = f_cells[p.cell].end++;
+        f_ends[at] = End{int32_t(p.record), joining_ends(*p_records[p.record])[p.k]};
+        f_endOf[p.record][p.k] = int32_t(at);
+    }
+    f_remaining.resize(f_ends.size() + 1);
+    for (uint32_t k = 0; k < f_remaining.size(); ++k)
+        f_remaining[k] = k;
+}
+
+uint32_t DxfEndCells::Remaining(uint32_t p_at) {
+    // Each step halves the way from the positions passed to the end found.
+    while (f_remaining[p_at] != p_at) {
+        f_remaining[p_at] = f_remaining[f_remaining[p_at]];
+        p_at = f_remaining[p_at];
+    }
+    return p_at;
 }
 
 void DxfEndCells::Remove(int32_t p_record) {
-    f_removed[size_t(p_record)] = true;
-    for (const int32_t c : f_cellOf[size_t(p_record)]) {
-        if (c < 0)
-            continue;
-        Cell& cell = f_cells[size_t(c)];
-        // Once half a cell's ends are gone they leave it, so that searches step over few of them.
-        if (2 * ++cell.removed > cell.end - cell.begin) {
-            const auto from = f_ends.begin() + cell.begin;
-            const auto kept = std::remove_if(from, f_ends.begin() + cell.end,
-                                             [&](const End& e) { return f_removed[size_t(e.record)]; });
-            cell.end = uint32_t(kept - f_ends.begin());
-            cell.removed = 0;
-        }
-    }
+    for (const int32_t at : f_endOf[size_t(p_record)])
+        if (at >= 0)
+            f_remaining[size_t(at)] = uint32_t(at) + 1;
 }
 
 template <class Close, class Accept>
@@ -377,11 +391,11 @@ int32_t DxfEndCells::First(t_vect2 p_near, int32_t p_before, Close p_close, Acce
             if (where == f_index.end())
                 continue;
             const Cell& cell = f_cells[where->second];
-            for (uint32_t k = cell.begin; k < cell.end; ++k) {
+            for (uint32_t k = Remaining(cell.begin); k < cell.end; k = Remaining(k + 1)) {
                 const End& e = f_ends[k];
                 if (e.record >= best)
                     break;
-                if (!f_removed[size_t(e.record)] && p_close(e.point, p_near) && p_accept(e.record)) {
+                if (p_close(e.point, p_near) && p_accept(e.record)) {
                     best = e.record;
                     break;
                 }
