@@ -1273,8 +1273,10 @@ private:
         f_entriesOfPolyline = true;
     }
 
-    // Closes a closed polyline from its last point back to its first.
-    void close_polyline(bool p_bulgeClosing) {
+    // Closes a closed polyline from its last point back to its first: along the arc of the last
+    // vertex's bulge when it has one, either way round (a corner rounded clockwise has a negative
+    // bulge), as every other reader of the drawing draws it.
+    void close_polyline() {
         if (!f_closed || f_points < 2)
             return;
         const t_vect2 Q = f_previous;
@@ -1294,8 +1296,7 @@ private:
                 f_liste->set_element(i, last);
             }
         } else {
-            const bool arc = p_bulgeClosing && f_hasBulge && f_bulge > 0.0001f;
-            add_polyline_segment(Q, F, f_bulge, arc, f_polyline);
+            add_polyline_segment(Q, F, f_bulge, f_hasBulge, f_polyline);
         }
         f_closed = false;
     }
@@ -1388,14 +1389,14 @@ private:
                 if (p_kind == DxfEntityKind::Ellipse)
                     return true;
                 if (p_kind == DxfEntityKind::LwPolyline) {
-                    close_polyline(false);
+                    close_polyline();
                     return true;
                 }
                 if (p_kind == DxfEntityKind::Polyline) {
                     if (f_value == "VERTEX")
                         f_vertex = true;
                     else if (f_value == "SEQEND" || f_value == "ENDSEC") {
-                        close_polyline(true);
+                        close_polyline();
                         // A section's end ends the polyline too: nothing after it belongs to it.
                         return next_pair();
                     }

@@ -325,6 +325,61 @@ TEST(DxfTextReader, ClosedLightPolylines) {
     EXPECT_EQ(arc[2].pt3, (t_vect2{1, 1}));
 }
 
+// A closed polyline whose last vertex has a bulge closes along that arc, either way round: a
+// corner of radius 4 about (4, 4), rounded counter-clockwise (bulge tan 22.5 degrees) and
+// clockwise (its negative), in a light polyline and in a 2D POLYLINE. It closed with the chord,
+// 1.2 off the corner's arc at its middle, in the light one either way and in the other clockwise.
+TEST(DxfTextReader, ClosingBulgeIsAnArcEitherWayRound) {
+    struct Case {
+        const char* name;
+        std::vector<t_vect2> vertices;
+        const char* closing;
+    };
+    const std::vector<Case> cases{
+        {"counter-clockwise", {{4, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 4}}, "0.41421356"},
+        {"clockwise", {{0, 4}, {0, 10}, {10, 10}, {10, 0}, {4, 0}}, "-0.41421356"}};
+    for (const Case& c : cases) {
+        for (const bool light : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (light ? " LWPOLYLINE" : " POLYLINE"));
+            std::vector<std::string> pairs{"0 SECTION", "2 ENTITIES", light ? "0 LWPOLYLINE" : "0 POLYLINE",
+                                           "8 0", "70 1"};
+            for (const t_vect2& p : c.vertices) {
+                if (!light)
+                    pairs.emplace_back("0 VERTEX");
+                pairs.push_back("10 " + std::to_string(p[0]));
+                pairs.push_back("20 " + std::to_string(p[1]));
+            }
+            pairs.push_back(std::string("42 ") + c.closing);
+            if (!light)
+                pairs.emplace_back("0 SEQEND");
+            pairs.insert(pairs.end(), {"0 ENDSEC", "0 EOF"});
+            const std::vector<t_element_dxf> read = elements_of(*read_dxf(pairs));
+            ASSERT_EQ(read.size(), 5u);
+            // The arc runs counter-clockwise from (0, 4) to (4, 0) about the corner's centre.
+            const t_element_dxf& closing = read.back();
+            EXPECT_EQ(closing.fonction, t_fonction::F_ARC);
+            EXPECT_EQ(closing.idPolylineRef, 1);
+            EXPECT_THAT(closing.pt1, NearVec(t_vect2{4, 4}, 1e-5));
+            EXPECT_EQ(closing.pt2, (t_vect2{0, 4}));
+            EXPECT_EQ(closing.pt3, (t_vect2{4, 0}));
+            // The outline goes round the corner: within 4 sqrt 2 - 4 of (0, 0), where the chord
+            // came no nearer than 2 sqrt 2.
+            t_liste_dxf list;
+            for (const t_element_dxf& e : read)
+                list.ajoute(e);
+            const Extracted x = extract(list, kDxfOutlineFromLeftmost);
+            EXPECT_TRUE(x.contour->Getferme());
+            float nearest = 1e9f;
+            for (int32_t i = 0; i < x.contour->GetCount(); ++i)
+                for (int32_t k = 0; k <= 16; ++k) {
+                    const t_vect2 p = x.contour->get_element(i)->coordonnees(float(k) / 16.0f);
+                    nearest = std::min(nearest, std::hypot(p[0], p[1]));
+                }
+            EXPECT_NEAR(nearest, 4.0f * std::sqrt(2.0f) - 4.0f, 2e-3f);
+        }
+    }
+}
+
 TEST(DxfTextReader, ArcsFromBulgesAndArcEntities) {
     const std::vector<t_element_dxf> bulge =
         elements_of(*read_dxf({"0 LWPOLYLINE", "10 0", "20 0",  "42 1", "10 2", "20 0",  "0 LWPOLYLINE",
