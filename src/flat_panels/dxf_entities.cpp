@@ -678,6 +678,9 @@ struct DxfScanItem {
     int64_t rows = 1;
     double columnSpacing = 0;
     double rowSpacing = 0;
+    // A polyline: its vertices, and those of them that give a bulge.
+    int64_t vertices = 0;
+    int64_t bulges = 0;
 };
 
 struct DxfScanBlock {
@@ -691,6 +694,24 @@ double scan_number(const std::string& p_value, double p_default) {
     if (read_decimal_text(token.substr(0, token.find_first_of(" \t")), value) != 0 || !std::isfinite(value))
         return p_default;
     return value;
+}
+
+// The lines a panel reader makes of an arc, an ellipse or a bulge that a placement does not keep in
+// proportion (the most points it samples them with, less one).
+constexpr int64_t kDxfSampledLines = 72;
+
+// What the panel readers make of an item where a placement puts it, as steps of the placing: one
+// for most, one per vertex of a polyline and three more per bulge (the plain reader's points along
+// its arc), and for an arc, an ellipse or a bulge that the placement does not keep in proportion
+// the lines it becomes. A text, a block reference or a kind no reader keeps is one step all the
+// same.
+int64_t placed_cost(const DxfScanItem& p_item, const DxfPlacement& p_placement) {
+    const bool sampled = !p_placement.Similar();
+    if (p_item.kind == "LWPOLYLINE" || p_item.kind == "POLYLINE")
+        return std::max<int64_t>(1, p_item.vertices + p_item.bulges * (sampled ? kDxfSampledLines : 3));
+    if (sampled && (p_item.kind == "ARC" || p_item.kind == "ELLIPSE"))
+        return kDxfSampledLines;
+    return 1;
 }
 
 // A count of an array: at least one; a huge one is bounded by the placements anyway.
@@ -720,16 +741,20 @@ public:
         Expand(f_model, DxfPlacement{}, chaine);
         DxfPlacedEntities result;
         if (f_refused) {
-            result.refusal = Refusal();
+            result.leftOut.refusal = Refusal();
             return result;
         }
+        const auto cut = [&result](const std::string& p_reason) {
+            Log("DXF: " + p_reason);
+            result.leftOut.Cut(p_reason);
+        };
         if (f_cycles)
-            Log("DXF: blocks placed inside themselves are not placed there again");
+            cut("blocks placed inside themselves are not placed there again");
         if (f_tooDeep)
-            Log("DXF: blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
+            cut("blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
                 " levels are left out");
         if (f_truncated)
-            Log("DXF: the drawing places more than " + std::to_string(kDxfMaxEntities) +
+            cut("the drawing places more than " + std::to_string(kDxfMaxEntities) +
                 " entities; the others are not read");
         result.entities = std::move(f_out);
         return result;
@@ -744,6 +769,13 @@ private:
         return i;
     }
     std::string name_at(size_t i) const { return ascii_upper(trim_view(f_lines[i + 1])); }
+    // The bulges (group 42) among the pairs from p_begin to p_end.
+    int64_t Bulges(size_t p_begin, size_t p_end) const {
+        int64_t count = 0;
+        for (size_t k = p_begin; k + 1 < p_end; k += 2)
+            count += trim_view(f_lines[k]) == "42" ? 1 : 0;
+        return count;
+    }
 
     void Scan() {
         const size_t n = f_lines.size();
@@ -816,8 +848,12 @@ private:
             size_t suite = fin;
             if (name == "POLYLINE") {
                 size_t j = fin;
-                while (code0(j) && name_at(j) == "VERTEX")
-                    j = next_code0(j + 2);
+                while (code0(j) && name_at(j) == "VERTEX") {
+                    const size_t next = next_code0(j + 2);
+                    ++item.vertices;
+                    item.bulges += Bulges(j + 2, next);
+                    j = next;
+                }
                 item.end = j;
                 suite = j;
                 if (code0(j) && name_at(j) == "SEQEND") {
@@ -841,6 +877,10 @@ private:
                     elevation = scan_number(value, 0);
                 else if (code == "70" && !insert)
                     flags = static_cast<int64_t>(std::clamp(scan_number(value, 0), -1e9, 1e9));
+                else if (code == "10" && name == "LWPOLYLINE")
+                    ++item.vertices;
+                else if (code == "42" && name == "LWPOLYLINE")
+                    ++item.bulges;
                 if (!insert)
                     continue;
                 if (code == "2")
@@ -887,9 +927,13 @@ private:
             resolve(block.items);
     }
 
-    // Why the drawing is refused: its blocks placed inside one another, or else the entities they
-    // bring or the cells of its arrays, whichever took more of the budget.
+    // Why the drawing is refused: what the placed polylines, arcs and ellipses make beyond one step
+    // each when that took most of the budget, else its blocks placed inside one another, or else
+    // the entities they bring or the cells of its arrays, whichever took more of the budget.
     std::string Refusal() const {
+        if (f_pieces > f_brought && f_pieces > f_cells)
+            return "once its blocks are placed it holds more than " + DxfCountText(f_placements) +
+                   " pieces, more than a panel drawing holds";
         if (!f_nested && f_cells > f_brought)
             return "its arrays place its blocks more than " + DxfCountText(f_placements) + " times";
         return DxfPlacementWalk::StepsText(f_nested, f_placements);
@@ -898,7 +942,7 @@ private:
     // One more step; false, and the drawing refused, past the budget.
     bool Spend(int64_t& pv_count) {
         ++pv_count;
-        if (f_brought + f_cells > f_placements)
+        if (f_brought + f_cells + f_pieces > f_placements)
             f_refused = true;
         return !f_refused;
     }
@@ -914,8 +958,11 @@ private:
                 f_truncated = true;
                 return;
             }
-            if (!pv_chaine.empty() && !Spend(f_brought))
-                return;
+            if (!pv_chaine.empty()) {
+                f_pieces += placed_cost(item, p_placement) - 1;
+                if (!Spend(f_brought))
+                    return;
+            }
             if (item.target == nullptr) {
                 f_out.push_back({item.kind, item.begin, item.end, item.frame.Then(p_placement)});
                 continue;
@@ -964,6 +1011,8 @@ private:
     int64_t f_placements;
     int64_t f_brought = 0;
     int64_t f_cells = 0;
+    // What the items placed blocks brought make beyond one step each.
+    int64_t f_pieces = 0;
     bool f_truncated = false;
     bool f_tooDeep = false;
     bool f_cycles = false;
@@ -1014,11 +1063,13 @@ public:
 
     std::unique_ptr<t_liste_dxf> read() {
         const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes, f_placements);
-        if (!drawing.refusal.empty()) {
-            Log("DXF: the drawing is not read: " + drawing.refusal);
+        f_liste->f_leftOut = drawing.leftOut;
+        if (!drawing.leftOut.refusal.empty()) {
+            Log("DXF: the drawing is not read: " + drawing.leftOut.refusal);
             return std::move(f_liste);
         }
         DxfSkipped skipped;
+        DxfSkipped cut;
         for (const DxfPlacedEntity& placed : drawing.entities) {
             const std::optional<DxfEntityKind> kind = dxf_entity_kind(placed.kind);
             if (!kind) {
@@ -1029,9 +1080,20 @@ public:
             f_fin = std::min(placed.end, f_lignes.size());
             f_finLue = false;
             const int32_t first = f_liste->GetCount();
+            f_cutShort = false;
             read_entity(*kind);
+            if (f_cutShort)
+                cut.Add(placed.kind);
             if (!placed.placement.Identity())
                 place_records(first, placed.placement);
+        }
+        // What such an entity made stays, but it is no longer what the drawing shows (a closed
+        // polyline is left open, a half of it missing): the caller is told.
+        if (!cut.Empty()) {
+            const std::string reason = "read up to their first " + DxfCountText(kDxfMaxPairsPerEntity) +
+                                       " group pairs only: " + cut.Text();
+            Log("DXF: " + reason);
+            f_liste->f_leftOut.Cut(reason);
         }
         if (f_badNumbers > 0)
             Log("DXF: " + std::to_string(f_badNumbers) + " value(s) that are not numbers read as 0");
@@ -1371,8 +1433,11 @@ private:
         const bool isPoly = p_kind == DxfEntityKind::Polyline || p_kind == DxfEntityKind::LwPolyline;
         int64_t pairs = 0;
         while (next_pair()) {
-            if (++pairs > kDxfMaxPairsPerEntity)
+            // The pair that stands for the entity's end is none of its own.
+            if (++pairs > kDxfMaxPairsPerEntity && !f_finLue) {
+                f_cutShort = true;
                 return true;
+            }
             bool ends = false;
             const int32_t code = group_code();
             switch (code) {
@@ -1520,6 +1585,8 @@ private:
     std::string f_valueLine;
     std::unique_ptr<t_liste_dxf> f_liste = std::make_unique<t_liste_dxf>();
     int64_t f_badNumbers = 0;
+    // The entity being read passed kDxfMaxPairsPerEntity pairs and was cut there.
+    bool f_cutShort = false;
 
     std::string f_layer = "0";
     std::string f_couleur = "1";
@@ -1567,7 +1634,9 @@ std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {
         DecodeDxfText(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
     if (!texte.refusal.empty()) {
         Log("DXF: " + p_nomFic + " is not read: " + texte.refusal);
-        return std::make_unique<t_liste_dxf>();
+        auto liste = std::make_unique<t_liste_dxf>();
+        liste->f_leftOut.refusal = texte.refusal;
+        return liste;
     }
     return ReadAsciiDxfEntitiesFromLines(texte.lines);
 }

@@ -51,6 +51,7 @@
 
 #include "curves/lettering.h"
 #include "curves/polygone_2d.h"
+#include "flat_panels/records/dxf_text.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
 
@@ -394,6 +395,9 @@ public:
     // The last three arguments serve shapes with curves.
     virtual void LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
                             bool p_IgnoreElementsLayer7);
+    // Why the last LireFicDXF refused its drawing or left part of it out (blocks placed past what
+    // a panel drawing holds, an entity cut), for the caller to tell; empty when it read it whole.
+    const DxfLeftOut& GetDxfLeftOut() const { return f_dxfLeftOut; }
 
     // ---- normalisation -----------------------------------------------------------------------
 
@@ -621,6 +625,7 @@ protected:
     float f_angle_RepVoile = 0.0f;
     std::string f_identificateur;
     std::string f_alias;
+    DxfLeftOut f_dxfLeftOut;
     int32_t f_numero = -1;
     int32_t f_idDroitFil1 = 0;
     int32_t f_idDroitFil2 = 1;

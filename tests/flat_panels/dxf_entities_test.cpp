@@ -19,6 +19,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -695,6 +696,17 @@ TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
     };
     const std::string nested = "its blocks, placed inside one another, make more than 100 000 placements";
     const std::string brought = "the blocks it places bring more than 100 000 entities";
+    const std::string pieces =
+        "once its blocks are placed it holds more than 100 000 pieces, more than a panel drawing holds";
+    std::vector<std::string> polygon{"0 LWPOLYLINE", "70 1"};
+    for (int k = 0; k < 20000; ++k) {
+        const double a = 2 * std::numbers::pi * k / 20000;
+        polygon.insert(polygon.end(),
+                       {"10 " + std::to_string(std::cos(a)), "20 " + std::to_string(std::sin(a))});
+    }
+    std::vector<std::string> six;
+    for (int k = 0; k < 6; ++k)
+        six.insert(six.end(), {"0 INSERT", "2 T", "10 " + std::to_string(3 * k)});
     const std::vector<Case> cases{
         {"an array of a block placing itself",
          drawing({"0 INSERT", "2 T"}, 1000, {}, {"0 INSERT", "2 T", "70 20", "71 20", "44 1", "45 1"}),
@@ -704,18 +716,74 @@ TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
          drawing({}, 0, {}, {"0 INSERT", "2 E", "70 400", "71 400", "44 1", "45 1"}),
          "its arrays place its blocks more than 100 000 times"},
         {"INSERTs past the deepest level", drawing({"0 INSERT", "2 E"}, 5000, levels, {"0 INSERT", "2 L0"}),
-         nested}};
+         nested},
+        // What the readers make of a placed entity counts: a polyline of 20 000 vertices placed six
+        // times (two hundred such placements once made four million records and 2 GB), and arcs
+        // placed out of proportion, which become 72 lines each.
+        {"a polyline of 20 000 vertices placed six times", drawing(polygon, 1, {}, six), pieces},
+        {"arcs placed out of proportion",
+         drawing({"0 ARC", "40 1", "50 0", "51 90"}, 1400, {}, {"0 INSERT", "2 T", "41 1", "42 2"}), pieces}};
     test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::RecordingNotifier notifier;
-        EXPECT_EQ(read_dxf(c.pairs)->GetCount(), 0);
+        const std::unique_ptr<t_liste_dxf> read = read_dxf(c.pairs);
+        EXPECT_EQ(read->GetCount(), 0);
+        EXPECT_EQ(read->f_leftOut.refusal, c.reason);
         save_pairs(c.pairs, dir.file("steps.dxf"));
         t_ImageBase panel;
         panel.LireFicDXF(dir.file("steps.dxf"), false, 0, false);
         EXPECT_EQ(panel.GetCount(), 0);
+        EXPECT_EQ(panel.GetDxfLeftOut().refusal, c.reason);
         const std::string refused = "DXF: the drawing is not read: " + c.reason;
         EXPECT_THAT(notifier.logs, ElementsAre(refused, refused));
+    }
+    // Placed four times, the polyline is read, and its own points count once each.
+    std::vector<std::string> four;
+    for (int k = 0; k < 4; ++k)
+        four.insert(four.end(), {"0 INSERT", "2 T", "10 " + std::to_string(3 * k)});
+    test::RecordingNotifier notifier;
+    const std::unique_ptr<t_liste_dxf> read = read_dxf(drawing(polygon, 1, {}, four));
+    EXPECT_EQ(read->GetCount(), 80000);
+    EXPECT_TRUE(read->f_leftOut.Empty());
+    EXPECT_TRUE(notifier.logs.empty());
+}
+
+// An entity past the group pairs a reader allows is read up to there and said to be cut, to the
+// log and to the caller, never taken as whole: a closed light polyline of 500 001 vertices, and a
+// POLYLINE of 340 000 VERTEX records, each more than a million pairs, lose their closing segment
+// and the vertices past that many pairs.
+TEST(DxfTextReader, EntityPastItsPairsIsSaidToBeCut) {
+    for (const bool light : {true, false}) {
+        SCOPED_TRACE(light ? "LWPOLYLINE" : "POLYLINE");
+        // The lines themselves, code and value in turn: a million pairs are too many to split.
+        std::vector<std::string> lines{
+            "0", "SECTION", "2", "ENTITIES", "0", light ? "LWPOLYLINE" : "POLYLINE", "70", "1"};
+        const int vertices = light ? 500001 : 340000;
+        lines.reserve(size_t(vertices) * 6 + 30);
+        for (int k = 0; k < vertices; ++k) {
+            if (!light)
+                lines.insert(lines.end(), {"0", "VERTEX"});
+            lines.insert(lines.end(), {"10", std::to_string(k % 1000), "20", std::to_string(k / 1000)});
+        }
+        if (!light)
+            lines.insert(lines.end(), {"0", "SEQEND"});
+        lines.insert(lines.end(),
+                     {"0", "LINE", "10", "0", "20", "0", "11", "0", "21", "9", "0", "ENDSEC", "0", "EOF"});
+        const std::string reason = std::string("read up to their first 1 000 000 group pairs only: 1 ") +
+                                   (light ? "LWPOLYLINE" : "POLYLINE");
+        test::RecordingNotifier notifier;
+        const std::unique_ptr<t_liste_dxf> read = ReadAsciiDxfEntitiesFromLines(lines);
+        EXPECT_THAT(notifier.logs, ElementsAre("DXF: " + reason));
+        EXPECT_EQ(read->f_leftOut.cut, reason);
+        EXPECT_TRUE(read->f_leftOut.refusal.empty());
+        // The segments read, then the line after the polyline; no closing segment.
+        ASSERT_LT(read->GetCount(), vertices - 1);
+        t_element_dxf last;
+        read->get_element(read->GetCount() - 2, last);
+        EXPECT_NE(last.pt2, (t_vect2{0, 0}));
+        read->get_element(read->GetCount() - 1, last);
+        EXPECT_EQ(last.pt2, (t_vect2{0, 9}));
     }
 }
 
