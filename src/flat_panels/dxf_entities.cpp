@@ -908,7 +908,9 @@ private:
             }
             if (written_in_object_frame(name, flags))
                 item.frame = DxfPlacement::ObjectFrame(item.extrusion, elevation);
-            if (!paperSpace)
+            // An attribute definition shows nothing where its block is placed (the INSERT's own
+            // attributes do).
+            if (!paperSpace && !(block != nullptr && name == "ATTDEF"))
                 (block != nullptr ? block->items : f_model).push_back(std::move(item));
             i = suite;
         }

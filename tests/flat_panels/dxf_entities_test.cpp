@@ -584,16 +584,18 @@ TEST(DxfTextReader, PlacedWhereAnotherProgramPlacesThem) {
 
 // What a drawing does not hold is reported where CAD programs show it, by every reader: in the
 // model space and in the blocks it places (once per placement), not in a block no one places, in
-// paper space, or among the records of other sections.
+// paper space, among the records of other sections, or as an attribute definition of a block,
+// which shows nothing where the block is placed.
 TEST(DxfTextReader, NotReadCountsWhatTheDrawingShows) {
     const std::vector<std::string> pairs = {
-        "0 SECTION", "2 BLOCKS",  "0 BLOCK",    "2 SHOWN",      "0 SPLINE", "0 INSERT",     "2 INNER",
-        "0 ENDBLK",  "0 BLOCK",   "2 INNER",    "0 3DSOLID",    "0 ENDBLK", "0 BLOCK",      "2 UNUSED",
-        "0 MTEXT",   "0 INSERT",  "2 HIDDEN",   "0 ENDBLK",     "0 BLOCK",  "2 HIDDEN",     "0 REGION",
-        "0 ENDBLK",  "0 ENDSEC",  "0 SECTION",  "2 ENTITIES",   "0 INSERT", "2 SHOWN",      "0 SPLINE",
-        "0 HATCH",   "67 1",      "0 LINE",     "10 0",         "20 0",     "11 1",         "21 0",
-        "0 ENDSEC",  "0 SECTION", "2 ACDSDATA", "0 ACDSSCHEMA", "90 0",     "0 ACDSRECORD", "90 0",
-        "0 ENDSEC",  "0 SECTION", "2 OBJECTS",  "0 DICTIONARY", "0 ENDSEC", "0 EOF"};
+        "0 SECTION",    "2 BLOCKS", "0 BLOCK",  "2 SHOWN",   "0 ATTDEF",   "2 TAG",        "0 SPLINE",
+        "0 INSERT",     "2 INNER",  "0 ENDBLK", "0 BLOCK",   "2 INNER",    "0 3DSOLID",    "0 ENDBLK",
+        "0 BLOCK",      "2 UNUSED", "0 MTEXT",  "0 INSERT",  "2 HIDDEN",   "0 ENDBLK",     "0 BLOCK",
+        "2 HIDDEN",     "0 REGION", "0 ENDBLK", "0 ENDSEC",  "0 SECTION",  "2 ENTITIES",   "0 INSERT",
+        "2 SHOWN",      "0 SPLINE", "0 HATCH",  "67 1",      "0 LINE",     "10 0",         "20 0",
+        "11 1",         "21 0",     "0 ENDSEC", "0 SECTION", "2 ACDSDATA", "0 ACDSSCHEMA", "90 0",
+        "0 ACDSRECORD", "90 0",     "0 ENDSEC", "0 SECTION", "2 OBJECTS",  "0 DICTIONARY", "0 ENDSEC",
+        "0 EOF"};
     const std::string notRead = "1 3DSOLID, 2 SPLINE";
     test::TempDir dir;
     save_pairs(pairs, dir.file("shown.dxf"));
