@@ -503,15 +503,7 @@ TEST(DxfChaining, SameAsTheWalkThroughTheListWithEndsPiledOnOnePoint) {
     // to nothing), a star of lines and arcs out from it, each written either way, on the outline's
     // layer and on others, with a frame that gives the drawing its extent; each search must find
     // the same first piece as the walk through the list, however many were taken before it.
-    const auto line = [](t_vect2 a, t_vect2 b, const char* p_layer) {
-        t_element_dxf e;
-        e.fonction = t_fonction::F_LINE;
-        e.layer = p_layer;
-        e.couleur = "1";
-        e.pt1 = a;
-        e.pt2 = b;
-        return e;
-    };
+    const auto line = [](t_vect2 a, t_vect2 b, const char* p_layer) { return test::dxf_line(a, b, p_layer); };
     const t_vect2 hub{0.5f, 0.5f};
     std::vector<t_element_dxf> piled{line({0, 0}, {1, 0}, "0")};
     std::vector<t_element_dxf> star{line({-1, -1}, {2, 2}, "0")};

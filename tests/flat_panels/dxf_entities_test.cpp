@@ -3,6 +3,7 @@
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "flat_panels/records/dxf_text.h"
 
+#include "panel_fixtures.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "support/float_matchers.h"
@@ -26,19 +27,9 @@
 namespace tv {
 namespace {
 
+using test::dxf_line;
 using test::NearVec;
 using ::testing::ElementsAre;
-
-t_element_dxf dxf_line(t_vect2 a, t_vect2 b, const std::string& p_layer = "0", int32_t p_polyline = -1) {
-    t_element_dxf e;
-    e.fonction = t_fonction::F_LINE;
-    e.layer = p_layer;
-    e.couleur = "1";
-    e.pt1 = a;
-    e.pt2 = b;
-    e.idPolylineRef = p_polyline;
-    return e;
-}
 
 t_element_dxf dxf_circle(t_vect2 c, float r, const std::string& p_layer) {
     t_element_dxf e;
