@@ -1630,7 +1630,7 @@ std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_
     return ReadAsciiDxfEntitiesFromLines(lignes, p_placements);
 }
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic, int64_t p_placements) {
     const std::vector<uint8_t> octets = read_file_bytes(p_nomFic);
     const DxfText texte =
         DecodeDxfText(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
@@ -1640,7 +1640,7 @@ std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {
         liste->f_leftOut.refusal = texte.refusal;
         return liste;
     }
-    return ReadAsciiDxfEntitiesFromLines(texte.lines);
+    return ReadAsciiDxfEntitiesFromLines(texte.lines, p_placements);
 }
 
 } // namespace tv

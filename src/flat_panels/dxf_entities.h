@@ -218,7 +218,8 @@ DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines,
 
 // Reads a text DXF file into a new list: the lines as DecodeDxfText decodes them; a file that is no
 // text DXF gives an empty list and a log line. A file that cannot be read raises the file error.
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic);
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic,
+                                                  int64_t p_placements = kDxfMaxPlacements);
 // The same from the lines of a file already read, its blocks making at most p_placements placements.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
                                                            int64_t p_placements = kDxfMaxPlacements);

@@ -257,10 +257,11 @@ struct PlainDxfVertex {
 // where the drawing places it; the other kinds are counted.
 class PlainDxfReader {
 public:
-    explicit PlainDxfReader(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
+    PlainDxfReader(const std::vector<std::string>& p_lines, int64_t p_placements)
+        : f_lines(p_lines), f_placements(p_placements) {}
 
     std::vector<PlainDxfPoint> Read() {
-        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lines);
+        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lines, f_placements);
         f_leftOut = drawing.leftOut;
         if (!drawing.leftOut.refusal.empty()) {
             Log("DXF: the drawing is not read: " + drawing.leftOut.refusal);
@@ -424,6 +425,7 @@ private:
     }
 
     const std::vector<std::string>& f_lines;
+    int64_t f_placements;
     std::vector<PlainDxfPoint> f_points;
     DxfSkipped f_skipped;
     int64_t f_bad = 0;
@@ -443,7 +445,7 @@ void t_ImageBase::LireFicDXF(const std::string& p_nomFic, bool /*p_vectoriseText
         f_dxfLeftOut.refusal = texte.refusal;
         return;
     }
-    PlainDxfReader reader(texte.lines);
+    PlainDxfReader reader(texte.lines, GetDxfPlacements());
     for (const PlainDxfPoint& p : reader.Read())
         Ajoute(p.tipe, p.mode, p.xy[0], p.xy[1]);
     f_dxfLeftOut = reader.LeftOut();
