@@ -746,7 +746,7 @@ public:
         }
         const auto cut = [&result](const std::string& p_reason) {
             Log("DXF: " + p_reason);
-            result.leftOut.Cut(p_reason);
+            result.leftOut.AddCut(p_reason);
         };
         if (f_cycles)
             cut("blocks placed inside themselves are not placed there again");
@@ -1095,7 +1095,7 @@ public:
             const std::string reason = "read up to their first " + DxfCountText(kDxfMaxPairsPerEntity) +
                                        " group pairs only: " + cut.Text();
             Log("DXF: " + reason);
-            f_liste->f_leftOut.Cut(reason);
+            f_liste->f_leftOut.AddCut(reason);
         }
         if (f_badNumbers > 0)
             Log("DXF: " + std::to_string(f_badNumbers) + " value(s) that are not numbers read as 0");

@@ -60,7 +60,7 @@ struct DxfLeftOut {
 
     bool Empty() const { return refusal.empty() && cut.empty(); }
     // Adds one more reason to the cut.
-    void Cut(const std::string& p_reason) { cut += (cut.empty() ? "" : "; ") + p_reason; }
+    void AddCut(const std::string& p_reason) { cut += (cut.empty() ? "" : "; ") + p_reason; }
 };
 
 // A count as people read it: "4 000 000".
