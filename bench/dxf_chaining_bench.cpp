@@ -2,7 +2,7 @@
 // same drawing into its list of pieces; and of the removal of a panel file's repeated points,
 // beside the reading of the file that calls it. A flat export of a loft's nest holds hundreds of
 // thousands of pieces: the chaining and the removal must cost what the reading costs, not its
-// square.
+// square, and so must pieces whose ends all meet on one point.
 #include "side_by_side.h"
 
 #include "flat_panels/dxf_entities.h"
@@ -35,6 +35,11 @@ enum Layout : int64_t {
     kShuffled,
     // Lines that touch nothing.
     kSeparateLines,
+    // Lines of no length, all on one point (a block placed many times scaled to nothing), beside
+    // one line that gives the drawing its extent.
+    kPiledOnOnePoint,
+    // Lines from one point out to a circle round it.
+    kStar,
 };
 
 constexpr int32_t kPiecesPerPanel = 100;
@@ -74,7 +79,16 @@ void add_panel(std::vector<Piece>& p_pieces, double cx, double cy) {
 std::vector<std::string> drawing(Layout p_layout, int64_t p_pieces) {
     std::vector<Piece> pieces;
     const auto columns = static_cast<int64_t>(std::ceil(std::sqrt(double(p_pieces) / kPiecesPerPanel)));
-    if (p_layout == kSeparateLines) {
+    if (p_layout == kPiledOnOnePoint) {
+        pieces.push_back(line_piece(0, 0, 1, 0));
+        for (int64_t i = 1; i < p_pieces; ++i)
+            pieces.push_back(line_piece(0.5, 0.5, 0.5, 0.5));
+    } else if (p_layout == kStar) {
+        for (int64_t i = 0; i < p_pieces; ++i) {
+            const double a = 2.0 * std::numbers::pi * double(i) / double(p_pieces);
+            pieces.push_back(line_piece(0, 0, std::cos(a), std::sin(a)));
+        }
+    } else if (p_layout == kSeparateLines) {
         const auto side = static_cast<int64_t>(std::ceil(std::sqrt(double(p_pieces))));
         for (int64_t i = 0; i < p_pieces; ++i) {
             const int64_t column = i % side;
@@ -137,6 +151,13 @@ BENCHMARK(BM_DxfChainingAgainstReading)
     ->Args({kSeparateLines, 10000})
     ->Args({kSeparateLines, 20000})
     ->Args({kSeparateLines, 40000})
+    ->Args({kSeparateLines, 99000})
+    ->Args({kPiledOnOnePoint, 25000})
+    ->Args({kPiledOnOnePoint, 50000})
+    ->Args({kPiledOnOnePoint, 99000})
+    ->Args({kStar, 25000})
+    ->Args({kStar, 50000})
+    ->Args({kStar, 99000})
     ->Unit(benchmark::kMillisecond);
 
 // A 3DP panel file of p_points points, every tenth one written twice.

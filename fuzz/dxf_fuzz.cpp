@@ -60,19 +60,22 @@ void fill_seed_drawing(tv::t_fichierDxf2005& dessin) {
 
 // Far below the program's: an input that reaches a bound still runs in milliseconds (at the
 // program's, a 28 kB drawing wrote 9 million lines flat, and the runs fell to a few a second),
-// and small drawings reach them, so that what lies past a bound is fuzzed too.
+// and small drawings reach them, so that what lies past a bound is fuzzed too. At 50 000 flat
+// points a 3 kB drawing of one polyline placed a thousand times was written in 300 000 lines, a
+// second under the sanitizers.
 tv::DxfBudget fuzz_budget() {
     tv::DxfBudget budget;
     budget.steps = 20000;
     budget.extractedPoints = 100000;
     budget.extractedPolylines = 10000;
-    budget.flatPoints = 50000;
+    budget.flatPoints = 10000;
     budget.arrayCells = 2000;
     return budget;
 }
 
-// The same for the panel readers' placing of blocks.
-constexpr int64_t kFuzzPlacements = 5000;
+// The same for the panel readers' placing of blocks, whose list is chained three times: at 5000,
+// a 5 kB drawing placing 2500 ellipses took a second under the sanitizers to chain them.
+constexpr int64_t kFuzzPlacements = 1000;
 
 tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs) {
     tv::TStringList lignes;

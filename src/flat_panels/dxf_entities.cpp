@@ -261,7 +261,6 @@ private:
     struct Cell {
         uint32_t begin;
         uint32_t end;
-        uint32_t removed;
     };
     struct Key {
         int64_t x;
@@ -279,6 +278,8 @@ private:
     // ends share the outermost cells.
     double Quotient(float v) const { return double(v) / f_size; }
     static int64_t Column(double q) { return int64_t(std::clamp(std::floor(q), -kLimit, kLimit)); }
+    // The first end still in the cells at or after position p_at of the ends.
+    uint32_t Remaining(uint32_t p_at);
 
     static constexpr double kLimit = 1125899906842624.0; // 2^50
 
@@ -286,9 +287,14 @@ private:
     std::vector<End> f_ends;
     std::vector<Cell> f_cells;
     std::unordered_map<Key, uint32_t, KeyHash> f_index;
-    // The cells of each record's two ends, -1 for an end without one.
-    std::vector<std::array<int32_t, 2>> f_cellOf;
-    std::vector<bool> f_removed;
+    // The positions of each record's two ends among the ends, -1 for an end without a cell.
+    std::vector<std::array<int32_t, 2>> f_endOf;
+    // For each position of the ends (and one past the last), itself while its end remains, else a
+    // position further on where the search for the next remaining end goes on. Ends taken out
+    // are stepped over once each, however many of them pile up in one cell: a search never walks
+    // past them again, where a drawing of tens of thousands of pieces on one point made every
+    // search walk past all those taken before.
+    std::vector<uint32_t> f_remaining;
 };
 
 bool chains_by_ends(const t_element_dxf& e) {
@@ -306,13 +312,18 @@ bool finite_point(t_vect2 p) {
 }
 
 DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon)
-    : f_cellOf(p_records.size(), {-1, -1}), f_removed(p_records.size(), false) {
+    : f_endOf(p_records.size(), {-1, -1}) {
     // No distance is below a joining distance that is not above 0, and no distance from an end
     // that is not a finite point is below any: those ends are left out.
     if (!(p_epsilon > 0.0f))
         return;
     f_size = 4.0 * double(p_epsilon);
-    std::vector<std::pair<uint32_t, End>> placed;
+    struct Placed {
+        uint32_t cell;
+        size_t record;
+        size_t k;
+    };
+    std::vector<Placed> placed;
     for (size_t r = 0; r < p_records.size(); ++r) {
         if (!chains_by_ends(*p_records[r]))
             continue;
@@ -323,10 +334,9 @@ DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_e
             const Key key{Column(Quotient(ends[k][0])), Column(Quotient(ends[k][1]))};
             const auto [where, added] = f_index.try_emplace(key, uint32_t(f_cells.size()));
             if (added)
-                f_cells.push_back({0, 0, 0});
-            f_cellOf[r][k] = int32_t(where->second);
+                f_cells.push_back({0, 0});
             ++f_cells[where->second].end;
-            placed.push_back({where->second, End{int32_t(r), ends[k]}});
+            placed.push_back({where->second, r, k});
         }
     }
     // The ends grouped by cell, each cell's in record order.
@@ -337,25 +347,29 @@ DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_e
         c.end = c.begin;
     }
     f_ends.resize(placed.size());
-    for (const auto& [cell, end] : placed)
-        f_ends[f_cells[cell].end++] = end;
+    for (const Placed& p : placed) {
+        const uint32_t at = f_cells[p.cell].end++;
+        f_ends[at] = End{int32_t(p.record), joining_ends(*p_records[p.record])[p.k]};
+        f_endOf[p.record][p.k] = int32_t(at);
+    }
+    f_remaining.resize(f_ends.size() + 1);
+    for (uint32_t k = 0; k < f_remaining.size(); ++k)
+        f_remaining[k] = k;
+}
+
+uint32_t DxfEndCells::Remaining(uint32_t p_at) {
+    // Each step halves the way from the positions passed to the end found.
+    while (f_remaining[p_at] != p_at) {
+        f_remaining[p_at] = f_remaining[f_remaining[p_at]];
+        p_at = f_remaining[p_at];
+    }
+    return p_at;
 }
 
 void DxfEndCells::Remove(int32_t p_record) {
-    f_removed[size_t(p_record)] = true;
-    for (const int32_t c : f_cellOf[size_t(p_record)]) {
-        if (c < 0)
-            continue;
-        Cell& cell = f_cells[size_t(c)];
-        // Once half a cell's ends are gone they leave it, so that searches step over few of them.
-        if (2 * ++cell.removed > cell.end - cell.begin) {
-            const auto from = f_ends.begin() + cell.begin;
-            const auto kept = std::remove_if(from, f_ends.begin() + cell.end,
-                                             [&](const End& e) { return f_removed[size_t(e.record)]; });
-            cell.end = uint32_t(kept - f_ends.begin());
-            cell.removed = 0;
-        }
-    }
+    for (const int32_t at : f_endOf[size_t(p_record)])
+        if (at >= 0)
+            f_remaining[size_t(at)] = uint32_t(at) + 1;
 }
 
 template <class Close, class Accept>
@@ -377,11 +391,11 @@ int32_t DxfEndCells::First(t_vect2 p_near, int32_t p_before, Close p_close, Acce
             if (where == f_index.end())
                 continue;
             const Cell& cell = f_cells[where->second];
-            for (uint32_t k = cell.begin; k < cell.end; ++k) {
+            for (uint32_t k = Remaining(cell.begin); k < cell.end; k = Remaining(k + 1)) {
                 const End& e = f_ends[k];
                 if (e.record >= best)
                     break;
-                if (!f_removed[size_t(e.record)] && p_close(e.point, p_near) && p_accept(e.record)) {
+                if (p_close(e.point, p_near) && p_accept(e.record)) {
                     best = e.record;
                     break;
                 }
@@ -664,6 +678,9 @@ struct DxfScanItem {
     int64_t rows = 1;
     double columnSpacing = 0;
     double rowSpacing = 0;
+    // A polyline: its vertices, and those of them that give a bulge.
+    int64_t vertices = 0;
+    int64_t bulges = 0;
 };
 
 struct DxfScanBlock {
@@ -677,6 +694,24 @@ double scan_number(const std::string& p_value, double p_default) {
     if (read_decimal_text(token.substr(0, token.find_first_of(" \t")), value) != 0 || !std::isfinite(value))
         return p_default;
     return value;
+}
+
+// The lines a panel reader makes of an arc, an ellipse or a bulge that a placement does not keep in
+// proportion (the most points it samples them with, less one).
+constexpr int64_t kDxfSampledLines = 72;
+
+// What the panel readers make of an item where a placement puts it, as steps of the placing: one
+// for most, one per vertex of a polyline and three more per bulge (the plain reader's points along
+// its arc), and for an arc, an ellipse or a bulge that the placement does not keep in proportion
+// the lines it becomes. A text, a block reference or a kind no reader keeps is one step all the
+// same.
+int64_t placed_cost(const DxfScanItem& p_item, const DxfPlacement& p_placement) {
+    const bool sampled = !p_placement.Similar();
+    if (p_item.kind == "LWPOLYLINE" || p_item.kind == "POLYLINE")
+        return std::max<int64_t>(1, p_item.vertices + p_item.bulges * (sampled ? kDxfSampledLines : 3));
+    if (sampled && (p_item.kind == "ARC" || p_item.kind == "ELLIPSE"))
+        return kDxfSampledLines;
+    return 1;
 }
 
 // A count of an array: at least one; a huge one is bounded by the placements anyway.
@@ -706,16 +741,20 @@ public:
         Expand(f_model, DxfPlacement{}, chaine);
         DxfPlacedEntities result;
         if (f_refused) {
-            result.refusal = Refusal();
+            result.leftOut.refusal = Refusal();
             return result;
         }
+        const auto cut = [&result](const std::string& p_reason) {
+            Log("DXF: " + p_reason);
+            result.leftOut.AddCut(p_reason);
+        };
         if (f_cycles)
-            Log("DXF: blocks placed inside themselves are not placed there again");
+            cut("blocks placed inside themselves are not placed there again");
         if (f_tooDeep)
-            Log("DXF: blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
+            cut("blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
                 " levels are left out");
         if (f_truncated)
-            Log("DXF: the drawing places more than " + std::to_string(kDxfMaxEntities) +
+            cut("the drawing places more than " + std::to_string(kDxfMaxEntities) +
                 " entities; the others are not read");
         result.entities = std::move(f_out);
         return result;
@@ -730,6 +769,13 @@ private:
         return i;
     }
     std::string name_at(size_t i) const { return ascii_upper(trim_view(f_lines[i + 1])); }
+    // The bulges (group 42) among the pairs from p_begin to p_end.
+    int64_t Bulges(size_t p_begin, size_t p_end) const {
+        int64_t count = 0;
+        for (size_t k = p_begin; k + 1 < p_end; k += 2)
+            count += trim_view(f_lines[k]) == "42" ? 1 : 0;
+        return count;
+    }
 
     void Scan() {
         const size_t n = f_lines.size();
@@ -802,8 +848,12 @@ private:
             size_t suite = fin;
             if (name == "POLYLINE") {
                 size_t j = fin;
-                while (code0(j) && name_at(j) == "VERTEX")
-                    j = next_code0(j + 2);
+                while (code0(j) && name_at(j) == "VERTEX") {
+                    const size_t next = next_code0(j + 2);
+                    ++item.vertices;
+                    item.bulges += Bulges(j + 2, next);
+                    j = next;
+                }
                 item.end = j;
                 suite = j;
                 if (code0(j) && name_at(j) == "SEQEND") {
@@ -827,6 +877,10 @@ private:
                     elevation = scan_number(value, 0);
                 else if (code == "70" && !insert)
                     flags = static_cast<int64_t>(std::clamp(scan_number(value, 0), -1e9, 1e9));
+                else if (code == "10" && name == "LWPOLYLINE")
+                    ++item.vertices;
+                else if (code == "42" && name == "LWPOLYLINE")
+                    ++item.bulges;
                 if (!insert)
                     continue;
                 if (code == "2")
@@ -854,7 +908,9 @@ private:
             }
             if (written_in_object_frame(name, flags))
                 item.frame = DxfPlacement::ObjectFrame(item.extrusion, elevation);
-            if (!paperSpace)
+            // An attribute definition shows nothing where its block is placed (the INSERT's own
+            // attributes do).
+            if (!paperSpace && !(block != nullptr && name == "ATTDEF"))
                 (block != nullptr ? block->items : f_model).push_back(std::move(item));
             i = suite;
         }
@@ -873,9 +929,13 @@ private:
             resolve(block.items);
     }
 
-    // Why the drawing is refused: its blocks placed inside one another, or else the entities they
-    // bring or the cells of its arrays, whichever took more of the budget.
+    // Why the drawing is refused: what the placed polylines, arcs and ellipses make beyond one step
+    // each when that took most of the budget, else its blocks placed inside one another, or else
+    // the entities they bring or the cells of its arrays, whichever took more of the budget.
     std::string Refusal() const {
+        if (f_pieces > f_brought && f_pieces > f_cells)
+            return "once its blocks are placed it holds more than " + DxfCountText(f_placements) +
+                   " pieces, more than a panel drawing holds";
         if (!f_nested && f_cells > f_brought)
             return "its arrays place its blocks more than " + DxfCountText(f_placements) + " times";
         return DxfPlacementWalk::StepsText(f_nested, f_placements);
@@ -884,7 +944,7 @@ private:
     // One more step; false, and the drawing refused, past the budget.
     bool Spend(int64_t& pv_count) {
         ++pv_count;
-        if (f_brought + f_cells > f_placements)
+        if (f_brought + f_cells + f_pieces > f_placements)
             f_refused = true;
         return !f_refused;
     }
@@ -900,8 +960,11 @@ private:
                 f_truncated = true;
                 return;
             }
-            if (!pv_chaine.empty() && !Spend(f_brought))
-                return;
+            if (!pv_chaine.empty()) {
+                f_pieces += placed_cost(item, p_placement) - 1;
+                if (!Spend(f_brought))
+                    return;
+            }
             if (item.target == nullptr) {
                 f_out.push_back({item.kind, item.begin, item.end, item.frame.Then(p_placement)});
                 continue;
@@ -950,6 +1013,8 @@ private:
     int64_t f_placements;
     int64_t f_brought = 0;
     int64_t f_cells = 0;
+    // What the items placed blocks brought make beyond one step each.
+    int64_t f_pieces = 0;
     bool f_truncated = false;
     bool f_tooDeep = false;
     bool f_cycles = false;
@@ -1000,11 +1065,13 @@ public:
 
     std::unique_ptr<t_liste_dxf> read() {
         const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes, f_placements);
-        if (!drawing.refusal.empty()) {
-            Log("DXF: the drawing is not read: " + drawing.refusal);
+        f_liste->f_leftOut = drawing.leftOut;
+        if (!drawing.leftOut.refusal.empty()) {
+            Log("DXF: the drawing is not read: " + drawing.leftOut.refusal);
             return std::move(f_liste);
         }
         DxfSkipped skipped;
+        DxfSkipped cut;
         for (const DxfPlacedEntity& placed : drawing.entities) {
             const std::optional<DxfEntityKind> kind = dxf_entity_kind(placed.kind);
             if (!kind) {
@@ -1015,9 +1082,20 @@ public:
             f_fin = std::min(placed.end, f_lignes.size());
             f_finLue = false;
             const int32_t first = f_liste->GetCount();
+            f_cutShort = false;
             read_entity(*kind);
+            if (f_cutShort)
+                cut.Add(placed.kind);
             if (!placed.placement.Identity())
                 place_records(first, placed.placement);
+        }
+        // What such an entity made stays, but it is no longer what the drawing shows (a closed
+        // polyline is left open, a half of it missing): the caller is told.
+        if (!cut.Empty()) {
+            const std::string reason = "read up to their first " + DxfCountText(kDxfMaxPairsPerEntity) +
+                                       " group pairs only: " + cut.Text();
+            Log("DXF: " + reason);
+            f_liste->f_leftOut.AddCut(reason);
         }
         if (f_badNumbers > 0)
             Log("DXF: " + std::to_string(f_badNumbers) + " value(s) that are not numbers read as 0");
@@ -1259,8 +1337,10 @@ private:
         f_entriesOfPolyline = true;
     }
 
-    // Closes a closed polyline from its last point back to its first.
-    void close_polyline(bool p_bulgeClosing) {
+    // Closes a closed polyline from its last point back to its first: along the arc of the last
+    // vertex's bulge when it has one, either way round (a corner rounded clockwise has a negative
+    // bulge), as every other reader of the drawing draws it.
+    void close_polyline() {
         if (!f_closed || f_points < 2)
             return;
         const t_vect2 Q = f_previous;
@@ -1280,8 +1360,7 @@ private:
                 f_liste->set_element(i, last);
             }
         } else {
-            const bool arc = p_bulgeClosing && f_hasBulge && f_bulge > 0.0001f;
-            add_polyline_segment(Q, F, f_bulge, arc, f_polyline);
+            add_polyline_segment(Q, F, f_bulge, f_hasBulge, f_polyline);
         }
         f_closed = false;
     }
@@ -1356,8 +1435,11 @@ private:
         const bool isPoly = p_kind == DxfEntityKind::Polyline || p_kind == DxfEntityKind::LwPolyline;
         int64_t pairs = 0;
         while (next_pair()) {
-            if (++pairs > kDxfMaxPairsPerEntity)
+            // The pair that stands for the entity's end is none of its own.
+            if (++pairs > kDxfMaxPairsPerEntity && !f_finLue) {
+                f_cutShort = true;
                 return true;
+            }
             bool ends = false;
             const int32_t code = group_code();
             switch (code) {
@@ -1374,14 +1456,14 @@ private:
                 if (p_kind == DxfEntityKind::Ellipse)
                     return true;
                 if (p_kind == DxfEntityKind::LwPolyline) {
-                    close_polyline(false);
+                    close_polyline();
                     return true;
                 }
                 if (p_kind == DxfEntityKind::Polyline) {
                     if (f_value == "VERTEX")
                         f_vertex = true;
                     else if (f_value == "SEQEND" || f_value == "ENDSEC") {
-                        close_polyline(true);
+                        close_polyline();
                         // A section's end ends the polyline too: nothing after it belongs to it.
                         return next_pair();
                     }
@@ -1505,6 +1587,8 @@ private:
     std::string f_valueLine;
     std::unique_ptr<t_liste_dxf> f_liste = std::make_unique<t_liste_dxf>();
     int64_t f_badNumbers = 0;
+    // The entity being read passed kDxfMaxPairsPerEntity pairs and was cut there.
+    bool f_cutShort = false;
 
     std::string f_layer = "0";
     std::string f_couleur = "1";
@@ -1546,15 +1630,17 @@ std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_
     return ReadAsciiDxfEntitiesFromLines(lignes, p_placements);
 }
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic) {
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic, int64_t p_placements) {
     const std::vector<uint8_t> octets = read_file_bytes(p_nomFic);
     const DxfText texte =
         DecodeDxfText(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
     if (!texte.refusal.empty()) {
         Log("DXF: " + p_nomFic + " is not read: " + texte.refusal);
-        return std::make_unique<t_liste_dxf>();
+        auto liste = std::make_unique<t_liste_dxf>();
+        liste->f_leftOut.refusal = texte.refusal;
+        return liste;
     }
-    return ReadAsciiDxfEntitiesFromLines(texte.lines);
+    return ReadAsciiDxfEntitiesFromLines(texte.lines, p_placements);
 }
 
 } // namespace tv

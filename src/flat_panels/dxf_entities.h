@@ -10,13 +10,15 @@
 // (an arc whose extrusion points down, as a mirror command leaves it, turns the other way). It
 // keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC, POINT, TEXT and ELLIPSE; the other kinds are
 // counted and logged in one line. Polyline segments become lines (with the polyline's number) or,
-// with a bulge, arcs. A number that does not parse reads as 0 (one log line per file). A drawing
-// whose blocks make more placements than any panel drawing holds (kDxfMaxPlacements) is not read,
-// with a log line that says why.
+// with a bulge, arcs (a closed polyline's closing segment too). A number that does not parse reads
+// as 0 (one log line per file). A drawing whose blocks make more placements than any panel drawing
+// holds (kDxfMaxPlacements) is not read, and an entity of more than kDxfMaxPairsPerEntity pairs is
+// cut there, each with a log line and a reason the list keeps for the caller (f_leftOut).
 #pragma once
 
 #include "curves/bezier.h"
 #include "curves/lettering.h"
+#include "flat_panels/records/dxf_text.h"
 #include "foundation/types.h"
 
 #include <cstdint>
@@ -117,6 +119,9 @@ public:
                   std::unique_ptr<t_liste_bezier>& pv_traces, int32_t p_facteurTolerance,
                   t_liste_ecriture* p_ecritures, int32_t p_loadingMode);
 
+    // Why the reading refused the drawing, or left part of it out; empty when it read it whole.
+    DxfLeftOut f_leftOut;
+
     // Declared for the list's own results; the extraction hands its results to the caller, so
     // these stay empty.
     std::unique_ptr<t_bezier> f_contour;
@@ -139,11 +144,14 @@ inline constexpr int32_t kDxfMaxBlockNesting = 32;
 // The most placements the blocks of one drawing may make: each entity a placed block brings
 // counts one, whatever becomes of it (an INSERT counts whether it places its block or is passed
 // over, its block being placed already or lying too deep; a text counts though it adds no line),
-// and so does each cell of an array placement past its first. A flat panel drawn in a CAD program
+// and so does each cell of an array placement past its first. A placed entity counts what the
+// readers make of it: a polyline one per vertex and three more per bulge, and an arc, an ellipse
+// or a bulge placed out of proportion the lines it becomes. A flat panel drawn in a CAD program
 // places a few hundred at most, and a panel with a logo or lettering made of blocks some thousands;
-// blocks placed ten at a time inside one another pass it within six levels, and a block holding
+// blocks placed ten at a time inside one another pass it within six levels, a block holding
 // thousands of INSERTs of itself within a few placements, where placing them all would take
-// minutes or never end. A drawing past it is not read.
+// minutes or never end, and a block of a polyline of 20 000 vertices within a few placements,
+// where two hundred filled gigabytes. A drawing past it is not read.
 inline constexpr int64_t kDxfMaxPlacements = 100000;
 
 // Where a placed entity lies in the drawing: p' = [a b; c d] p + (e, f) of its block coordinates.
@@ -190,9 +198,10 @@ struct DxfPlacedEntity {
 
 struct DxfPlacedEntities {
     std::vector<DxfPlacedEntity> entities;
-    // Why the drawing is not read (its blocks make more than kDxfMaxPlacements placements), in
-    // words for the log; empty when it is read. The entities are then empty.
-    std::string refusal;
+    // Why the drawing is not read (its blocks make more than kDxfMaxPlacements placements; the
+    // entities are then empty), or what of it is left out (blocks placed inside themselves or too
+    // deep, entities past kDxfMaxEntities), in words for the user.
+    DxfLeftOut leftOut;
 };
 
 // The entities of the lines in drawing order: the model's own and, at every INSERT of the model or
@@ -209,7 +218,8 @@ DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines,
 
 // Reads a text DXF file into a new list: the lines as DecodeDxfText decodes them; a file that is no
 // text DXF gives an empty list and a log line. A file that cannot be read raises the file error.
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic);
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic,
+                                                  int64_t p_placements = kDxfMaxPlacements);
 // The same from the lines of a file already read, its blocks making at most p_placements placements.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
                                                            int64_t p_placements = kDxfMaxPlacements);

@@ -11,7 +11,8 @@ namespace tv {
 
 void t_ImageBase_canvas::LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
                                     bool p_IgnoreElementsLayer7) {
-    const std::unique_ptr<t_liste_dxf> liste = ReadAsciiDxfEntities(p_nomFic);
+    const std::unique_ptr<t_liste_dxf> liste = ReadAsciiDxfEntities(p_nomFic, GetDxfPlacements());
+    f_dxfLeftOut = liste->f_leftOut;
     if (p_IgnoreElementsLayer7)
         for (int32_t i = liste->GetCount() - 1; i >= 0; --i) {
             t_element_dxf e;

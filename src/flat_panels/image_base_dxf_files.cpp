@@ -257,12 +257,14 @@ struct PlainDxfVertex {
 // where the drawing places it; the other kinds are counted.
 class PlainDxfReader {
 public:
-    explicit PlainDxfReader(const std::vector<std::string>& p_lines) : f_lines(p_lines) {}
+    PlainDxfReader(const std::vector<std::string>& p_lines, int64_t p_placements)
+        : f_lines(p_lines), f_placements(p_placements) {}
 
     std::vector<PlainDxfPoint> Read() {
-        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lines);
-        if (!drawing.refusal.empty()) {
-            Log("DXF: the drawing is not read: " + drawing.refusal);
+        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lines, f_placements);
+        f_leftOut = drawing.leftOut;
+        if (!drawing.leftOut.refusal.empty()) {
+            Log("DXF: the drawing is not read: " + drawing.leftOut.refusal);
             return {};
         }
         for (const DxfPlacedEntity& entity : drawing.entities) {
@@ -286,6 +288,9 @@ public:
             Log("DXF: not read: " + f_skipped.Text());
         return std::move(f_points);
     }
+
+    // Why Read refused the drawing or left part of it out.
+    const DxfLeftOut& LeftOut() const { return f_leftOut; }
 
 private:
     // Calls p_pair(code, value) for the pairs from p_begin up to the first pair with code 0 or
@@ -420,24 +425,30 @@ private:
     }
 
     const std::vector<std::string>& f_lines;
+    int64_t f_placements;
     std::vector<PlainDxfPoint> f_points;
     DxfSkipped f_skipped;
     int64_t f_bad = 0;
+    DxfLeftOut f_leftOut;
 };
 
 } // namespace
 
 void t_ImageBase::LireFicDXF(const std::string& p_nomFic, bool /*p_vectoriseTexte*/,
                              int32_t /*p_loadingMode*/, bool /*p_IgnoreElementsLayer7*/) {
+    f_dxfLeftOut = {};
     const std::vector<uint8_t> octets = read_file_bytes(p_nomFic);
     const DxfText texte =
         DecodeDxfText(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
     if (!texte.refusal.empty()) {
         Log("DXF: " + p_nomFic + " is not read: " + texte.refusal);
+        f_dxfLeftOut.refusal = texte.refusal;
         return;
     }
-    for (const PlainDxfPoint& p : PlainDxfReader(texte.lines).Read())
+    PlainDxfReader reader(texte.lines, GetDxfPlacements());
+    for (const PlainDxfPoint& p : reader.Read())
         Ajoute(p.tipe, p.mode, p.xy[0], p.xy[1]);
+    f_dxfLeftOut = reader.LeftOut();
     SuppDoublons(nullptr, kFlatLineDuplicate);
     Verifi();
     InitDessin();

@@ -498,6 +498,43 @@ TEST(DxfChaining, SameAsTheWalkThroughTheListWithoutJoiningDistance) {
     }
 }
 
+TEST(DxfChaining, SameAsTheWalkThroughTheListWithEndsPiledOnOnePoint) {
+    // Over a thousand ends on one point: lines of no length there (a block placed many times scaled
+    // to nothing), a star of lines and arcs out from it, each written either way, on the outline's
+    // layer and on others, with a frame that gives the drawing its extent; each search must find
+    // the same first piece as the walk through the list, however many were taken before it.
+    const auto line = [](t_vect2 a, t_vect2 b, const char* p_layer) { return test::dxf_line(a, b, p_layer); };
+    const t_vect2 hub{0.5f, 0.5f};
+    std::vector<t_element_dxf> piled{line({0, 0}, {1, 0}, "0")};
+    std::vector<t_element_dxf> star{line({-1, -1}, {2, 2}, "0")};
+    std::mt19937 random(238);
+    for (int32_t k = 0; k < 1200; ++k) {
+        const char* layer = k % 7 == 3 ? "5" : "0";
+        piled.push_back(line(hub, hub, layer));
+        const float a = 2.0f * std::numbers::pi_v<float> * float(k) / 1200.0f;
+        const t_vect2 rim{hub[0] + std::cos(a), hub[1] + std::sin(a)};
+        if (k % 5 == 0) {
+            t_element_dxf arc = line(hub, rim, layer);
+            arc.fonction = t_fonction::F_ARC;
+            arc.pt1 = {(hub[0] + rim[0]) / 2, (hub[1] + rim[1]) / 2};
+            arc.pt2 = k % 2 == 0 ? hub : rim;
+            arc.pt3 = k % 2 == 0 ? rim : hub;
+            star.push_back(arc);
+        } else {
+            star.push_back(k % 2 == 0 ? line(hub, rim, layer) : line(rim, hub, layer));
+        }
+    }
+    std::vector<t_element_dxf> both = piled;
+    both.insert(both.end(), star.begin() + 1, star.end());
+    std::shuffle(both.begin() + 1, both.end(), random);
+    for (const auto& [name, records] :
+         {std::pair{"piled", &piled}, std::pair{"star", &star}, std::pair{"both shuffled", &both}}) {
+        SCOPED_TRACE(name);
+        for (const int32_t mode : {kDxfOutlineFromLeftmost, kDxfOutlineFromFirst, kDxfNoOutline})
+            expect_same_chaining(*records, mode, 1);
+    }
+}
+
 // The DXF text of a nest of p_panels panels, each a loop of p_pieces lines and arcs round a circle,
 // written in a random order with half the lines from their other end, as the reader reads them.
 std::vector<std::string> nest_drawing(int32_t p_panels, int32_t p_pieces, uint32_t p_seed) {

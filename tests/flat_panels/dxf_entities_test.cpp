@@ -3,6 +3,7 @@
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "flat_panels/records/dxf_text.h"
 
+#include "panel_fixtures.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "support/float_matchers.h"
@@ -19,25 +20,16 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace tv {
 namespace {
 
+using test::dxf_line;
 using test::NearVec;
 using ::testing::ElementsAre;
-
-t_element_dxf dxf_line(t_vect2 a, t_vect2 b, const std::string& p_layer = "0", int32_t p_polyline = -1) {
-    t_element_dxf e;
-    e.fonction = t_fonction::F_LINE;
-    e.layer = p_layer;
-    e.couleur = "1";
-    e.pt1 = a;
-    e.pt2 = b;
-    e.idPolylineRef = p_polyline;
-    return e;
-}
 
 t_element_dxf dxf_circle(t_vect2 c, float r, const std::string& p_layer) {
     t_element_dxf e;
@@ -325,6 +317,61 @@ TEST(DxfTextReader, ClosedLightPolylines) {
     EXPECT_EQ(arc[2].pt3, (t_vect2{1, 1}));
 }
 
+// A closed polyline whose last vertex has a bulge closes along that arc, either way round: a
+// corner of radius 4 about (4, 4), rounded counter-clockwise (bulge tan 22.5 degrees) and
+// clockwise (its negative), in a light polyline and in a 2D POLYLINE. It closed with the chord,
+// 1.2 off the corner's arc at its middle, in the light one either way and in the other clockwise.
+TEST(DxfTextReader, ClosingBulgeIsAnArcEitherWayRound) {
+    struct Case {
+        const char* name;
+        std::vector<t_vect2> vertices;
+        const char* closing;
+    };
+    const std::vector<Case> cases{
+        {"counter-clockwise", {{4, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 4}}, "0.41421356"},
+        {"clockwise", {{0, 4}, {0, 10}, {10, 10}, {10, 0}, {4, 0}}, "-0.41421356"}};
+    for (const Case& c : cases) {
+        for (const bool light : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (light ? " LWPOLYLINE" : " POLYLINE"));
+            std::vector<std::string> pairs{"0 SECTION", "2 ENTITIES", light ? "0 LWPOLYLINE" : "0 POLYLINE",
+                                           "8 0", "70 1"};
+            for (const t_vect2& p : c.vertices) {
+                if (!light)
+                    pairs.emplace_back("0 VERTEX");
+                pairs.push_back("10 " + std::to_string(p[0]));
+                pairs.push_back("20 " + std::to_string(p[1]));
+            }
+            pairs.push_back(std::string("42 ") + c.closing);
+            if (!light)
+                pairs.emplace_back("0 SEQEND");
+            pairs.insert(pairs.end(), {"0 ENDSEC", "0 EOF"});
+            const std::vector<t_element_dxf> read = elements_of(*read_dxf(pairs));
+            ASSERT_EQ(read.size(), 5u);
+            // The arc runs counter-clockwise from (0, 4) to (4, 0) about the corner's centre.
+            const t_element_dxf& closing = read.back();
+            EXPECT_EQ(closing.fonction, t_fonction::F_ARC);
+            EXPECT_EQ(closing.idPolylineRef, 1);
+            EXPECT_THAT(closing.pt1, NearVec(t_vect2{4, 4}, 1e-5));
+            EXPECT_EQ(closing.pt2, (t_vect2{0, 4}));
+            EXPECT_EQ(closing.pt3, (t_vect2{4, 0}));
+            // The outline goes round the corner: within 4 sqrt 2 - 4 of (0, 0), where the chord
+            // came no nearer than 2 sqrt 2.
+            t_liste_dxf list;
+            for (const t_element_dxf& e : read)
+                list.ajoute(e);
+            const Extracted x = extract(list, kDxfOutlineFromLeftmost);
+            EXPECT_TRUE(x.contour->Getferme());
+            float nearest = 1e9f;
+            for (int32_t i = 0; i < x.contour->GetCount(); ++i)
+                for (int32_t k = 0; k <= 16; ++k) {
+                    const t_vect2 p = x.contour->get_element(i)->coordonnees(float(k) / 16.0f);
+                    nearest = std::min(nearest, std::hypot(p[0], p[1]));
+                }
+            EXPECT_NEAR(nearest, 4.0f * std::sqrt(2.0f) - 4.0f, 2e-3f);
+        }
+    }
+}
+
 TEST(DxfTextReader, ArcsFromBulgesAndArcEntities) {
     const std::vector<t_element_dxf> bulge =
         elements_of(*read_dxf({"0 LWPOLYLINE", "10 0", "20 0",  "42 1", "10 2", "20 0",  "0 LWPOLYLINE",
@@ -528,16 +575,18 @@ TEST(DxfTextReader, PlacedWhereAnotherProgramPlacesThem) {
 
 // What a drawing does not hold is reported where CAD programs show it, by every reader: in the
 // model space and in the blocks it places (once per placement), not in a block no one places, in
-// paper space, or among the records of other sections.
+// paper space, among the records of other sections, or as an attribute definition of a block,
+// which shows nothing where the block is placed.
 TEST(DxfTextReader, NotReadCountsWhatTheDrawingShows) {
     const std::vector<std::string> pairs = {
-        "0 SECTION", "2 BLOCKS",  "0 BLOCK",    "2 SHOWN",      "0 SPLINE", "0 INSERT",     "2 INNER",
-        "0 ENDBLK",  "0 BLOCK",   "2 INNER",    "0 3DSOLID",    "0 ENDBLK", "0 BLOCK",      "2 UNUSED",
-        "0 MTEXT",   "0 INSERT",  "2 HIDDEN",   "0 ENDBLK",     "0 BLOCK",  "2 HIDDEN",     "0 REGION",
-        "0 ENDBLK",  "0 ENDSEC",  "0 SECTION",  "2 ENTITIES",   "0 INSERT", "2 SHOWN",      "0 SPLINE",
-        "0 HATCH",   "67 1",      "0 LINE",     "10 0",         "20 0",     "11 1",         "21 0",
-        "0 ENDSEC",  "0 SECTION", "2 ACDSDATA", "0 ACDSSCHEMA", "90 0",     "0 ACDSRECORD", "90 0",
-        "0 ENDSEC",  "0 SECTION", "2 OBJECTS",  "0 DICTIONARY", "0 ENDSEC", "0 EOF"};
+        "0 SECTION",    "2 BLOCKS", "0 BLOCK",  "2 SHOWN",   "0 ATTDEF",   "2 TAG",        "0 SPLINE",
+        "0 INSERT",     "2 INNER",  "0 ENDBLK", "0 BLOCK",   "2 INNER",    "0 3DSOLID",    "0 ENDBLK",
+        "0 BLOCK",      "2 UNUSED", "0 MTEXT",  "0 INSERT",  "2 HIDDEN",   "0 ENDBLK",     "0 BLOCK",
+        "2 HIDDEN",     "0 REGION", "0 ENDBLK", "0 ENDSEC",  "0 SECTION",  "2 ENTITIES",   "0 INSERT",
+        "2 SHOWN",      "0 SPLINE", "0 HATCH",  "67 1",      "0 LINE",     "10 0",         "20 0",
+        "11 1",         "21 0",     "0 ENDSEC", "0 SECTION", "2 ACDSDATA", "0 ACDSSCHEMA", "90 0",
+        "0 ACDSRECORD", "90 0",     "0 ENDSEC", "0 SECTION", "2 OBJECTS",  "0 DICTIONARY", "0 ENDSEC",
+        "0 EOF"};
     const std::string notRead = "1 3DSOLID, 2 SPLINE";
     test::TempDir dir;
     save_pairs(pairs, dir.file("shown.dxf"));
@@ -640,6 +689,17 @@ TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
     };
     const std::string nested = "its blocks, placed inside one another, make more than 100 000 placements";
     const std::string brought = "the blocks it places bring more than 100 000 entities";
+    const std::string pieces =
+        "once its blocks are placed it holds more than 100 000 pieces, more than a panel drawing holds";
+    std::vector<std::string> polygon{"0 LWPOLYLINE", "70 1"};
+    for (int k = 0; k < 20000; ++k) {
+        const double a = 2 * std::numbers::pi * k / 20000;
+        polygon.insert(polygon.end(),
+                       {"10 " + std::to_string(std::cos(a)), "20 " + std::to_string(std::sin(a))});
+    }
+    std::vector<std::string> six;
+    for (int k = 0; k < 6; ++k)
+        six.insert(six.end(), {"0 INSERT", "2 T", "10 " + std::to_string(3 * k)});
     const std::vector<Case> cases{
         {"an array of a block placing itself",
          drawing({"0 INSERT", "2 T"}, 1000, {}, {"0 INSERT", "2 T", "70 20", "71 20", "44 1", "45 1"}),
@@ -649,18 +709,74 @@ TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
          drawing({}, 0, {}, {"0 INSERT", "2 E", "70 400", "71 400", "44 1", "45 1"}),
          "its arrays place its blocks more than 100 000 times"},
         {"INSERTs past the deepest level", drawing({"0 INSERT", "2 E"}, 5000, levels, {"0 INSERT", "2 L0"}),
-         nested}};
+         nested},
+        // What the readers make of a placed entity counts: a polyline of 20 000 vertices placed six
+        // times (two hundred such placements once made four million records and 2 GB), and arcs
+        // placed out of proportion, which become 72 lines each.
+        {"a polyline of 20 000 vertices placed six times", drawing(polygon, 1, {}, six), pieces},
+        {"arcs placed out of proportion",
+         drawing({"0 ARC", "40 1", "50 0", "51 90"}, 1400, {}, {"0 INSERT", "2 T", "41 1", "42 2"}), pieces}};
     test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::RecordingNotifier notifier;
-        EXPECT_EQ(read_dxf(c.pairs)->GetCount(), 0);
+        const std::unique_ptr<t_liste_dxf> read = read_dxf(c.pairs);
+        EXPECT_EQ(read->GetCount(), 0);
+        EXPECT_EQ(read->f_leftOut.refusal, c.reason);
         save_pairs(c.pairs, dir.file("steps.dxf"));
         t_ImageBase panel;
         panel.LireFicDXF(dir.file("steps.dxf"), false, 0, false);
         EXPECT_EQ(panel.GetCount(), 0);
+        EXPECT_EQ(panel.GetDxfLeftOut().refusal, c.reason);
         const std::string refused = "DXF: the drawing is not read: " + c.reason;
         EXPECT_THAT(notifier.logs, ElementsAre(refused, refused));
+    }
+    // Placed four times, the polyline is read, and its own points count once each.
+    std::vector<std::string> four;
+    for (int k = 0; k < 4; ++k)
+        four.insert(four.end(), {"0 INSERT", "2 T", "10 " + std::to_string(3 * k)});
+    test::RecordingNotifier notifier;
+    const std::unique_ptr<t_liste_dxf> read = read_dxf(drawing(polygon, 1, {}, four));
+    EXPECT_EQ(read->GetCount(), 80000);
+    EXPECT_TRUE(read->f_leftOut.Empty());
+    EXPECT_TRUE(notifier.logs.empty());
+}
+
+// An entity past the group pairs a reader allows is read up to there and said to be cut, to the
+// log and to the caller, never taken as whole: a closed light polyline of 500 001 vertices, and a
+// POLYLINE of 340 000 VERTEX records, each more than a million pairs, lose their closing segment
+// and the vertices past that many pairs.
+TEST(DxfTextReader, EntityPastItsPairsIsSaidToBeCut) {
+    for (const bool light : {true, false}) {
+        SCOPED_TRACE(light ? "LWPOLYLINE" : "POLYLINE");
+        // The lines themselves, code and value in turn: a million pairs are too many to split.
+        std::vector<std::string> lines{
+            "0", "SECTION", "2", "ENTITIES", "0", light ? "LWPOLYLINE" : "POLYLINE", "70", "1"};
+        const int vertices = light ? 500001 : 340000;
+        lines.reserve(size_t(vertices) * 6 + 30);
+        for (int k = 0; k < vertices; ++k) {
+            if (!light)
+                lines.insert(lines.end(), {"0", "VERTEX"});
+            lines.insert(lines.end(), {"10", std::to_string(k % 1000), "20", std::to_string(k / 1000)});
+        }
+        if (!light)
+            lines.insert(lines.end(), {"0", "SEQEND"});
+        lines.insert(lines.end(),
+                     {"0", "LINE", "10", "0", "20", "0", "11", "0", "21", "9", "0", "ENDSEC", "0", "EOF"});
+        const std::string reason = std::string("read up to their first 1 000 000 group pairs only: 1 ") +
+                                   (light ? "LWPOLYLINE" : "POLYLINE");
+        test::RecordingNotifier notifier;
+        const std::unique_ptr<t_liste_dxf> read = ReadAsciiDxfEntitiesFromLines(lines);
+        EXPECT_THAT(notifier.logs, ElementsAre("DXF: " + reason));
+        EXPECT_EQ(read->f_leftOut.cut, reason);
+        EXPECT_TRUE(read->f_leftOut.refusal.empty());
+        // The segments read, then the line after the polyline; no closing segment.
+        ASSERT_LT(read->GetCount(), vertices - 1);
+        t_element_dxf last;
+        read->get_element(read->GetCount() - 2, last);
+        EXPECT_NE(last.pt2, (t_vect2{0, 0}));
+        read->get_element(read->GetCount() - 1, last);
+        EXPECT_EQ(last.pt2, (t_vect2{0, 9}));
     }
 }
 

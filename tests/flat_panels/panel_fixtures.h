@@ -1,6 +1,7 @@
 // Panels built by hand for the flat panel tests, and a window on the data a panel keeps to itself.
 #pragma once
 
+#include "flat_panels/dxf_entities.h"
 #include "flat_panels/image_base.h"
 #include "platform/stream.h"
 #include "support/stamps.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tv::test {
@@ -20,6 +22,19 @@ struct TypedPoint {
     float x;
     float y;
 };
+
+// A line record of a drawing's entity list; p_polyline numbers the polyline it comes from.
+inline t_element_dxf dxf_line(t_vect2 a, t_vect2 b, const std::string& p_layer = "0",
+                              int32_t p_polyline = -1) {
+    t_element_dxf e;
+    e.fonction = t_fonction::F_LINE;
+    e.layer = p_layer;
+    e.couleur = "1";
+    e.pt1 = a;
+    e.pt2 = b;
+    e.idPolylineRef = p_polyline;
+    return e;
+}
 
 inline std::unique_ptr<t_ImageBase> panel_of(std::initializer_list<TypedPoint> p_points) {
     auto panel = std::make_unique<t_ImageBase>();

@@ -339,6 +339,33 @@ TEST(DxfImport, DrawingsReadInPartSayWhy) {
               "drawing may add).");
 }
 
+// Every entity the reading drops is named in what the user is told, with why: a light polyline
+// whose bulge is "nan" (which left "holds nothing to add to the rig." and nothing more), arcs and
+// circles whose radius is no number or too large for one (dropped with the drawing added and not a
+// word); an attribute definition of a placed block, which shows nothing there, is none of them.
+TEST(DxfImport, DroppedEntitiesAreNamedWithWhy) {
+    const auto drawing = [](const std::string& p_entities) {
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nTAG\n0\nATTDEF\n2\nNAME\n1\nX\n0\nLINE\n10\n0\n"
+               "20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+               p_entities + "0\nENDSEC\n0\nEOF\n";
+    };
+    std::string curves = "0\nINSERT\n2\nTAG\n10\n5\n20\n5\n";
+    for (const char* radius : {"nan", "inf", "1e39", "-nan"})
+        for (const char* kind : {"ARC", "CIRCLE"})
+            curves += std::string("0\n") + kind + "\n10\n0\n20\n0\n40\n" + radius + "\n50\n0\n51\n90\n";
+    TempDir dir;
+    write_text(dir.file("bulge.dxf"), drawing("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n42\nnan\n10\n1\n20\n0\n"));
+    write_text(dir.file("curves.dxf"), drawing(curves));
+    EXPECT_EQ(DxfRigDrawingMessage("bulge.dxf", *ReadDxfForRig(dir.file("bulge.dxf"))),
+              "The drawing bulge.dxf holds nothing to add to the rig; not read: 1 LWPOLYLINE (values that "
+              "are not numbers).");
+    const std::unique_ptr<DxfRigDrawing> read = ReadDxfForRig(dir.file("curves.dxf"));
+    EXPECT_EQ(read->polylines->GetCount(), 1);
+    EXPECT_EQ(DxfRigDrawingMessage("curves.dxf", *read),
+              "The drawing curves.dxf was added; not read: 4 ARC (values that are not numbers), 4 CIRCLE "
+              "(values that are not numbers).");
+}
+
 const t_repere_cplx* last_rig_frame(const TFormTarvanoProjectViewer& p_window) {
     const t_liste_elements_3d& elements = p_window.GetCurrentBoat()->Getrig().Getelements();
     return dynamic_cast<const t_repere_cplx*>(elements.get_element(elements.GetCount() - 1));

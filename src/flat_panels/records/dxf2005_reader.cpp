@@ -177,26 +177,29 @@ struct t_fichierDxf2005::EntiteLue {
     std::unique_ptr<t_elementDxf2005> element = std::make_unique<t_elementDxf2005>();
     int32_t couleur = 256;
     bool couleurLue = false;
-    // The first damaged value: its line (1-based) and what it is; no line when none.
+    // The first damaged value: its line (1-based), what it is, and whether it was to be an
+    // integer; no line when none.
     size_t ligneErreur = 0;
     std::string erreur;
+    bool entierFaux = false;
 
-    void Signaler(size_t p_ligne, const std::string& p_texte) {
+    void Signaler(size_t p_ligne, const std::string& p_texte, bool p_entier) {
         if (ligneErreur == 0) {
             ligneErreur = p_ligne;
             erreur = p_texte;
+            entierFaux = p_entier;
         }
     }
     float Reel(const std::string& p_valeur, size_t p_ligne, float p_defaut = 0) {
         float v = p_defaut;
         if (!DXFTextToSingle(p_valeur, v))
-            Signaler(p_ligne, "\"" + p_valeur + "\" is not a number");
+            Signaler(p_ligne, "\"" + p_valeur + "\" is not a number", false);
         return v;
     }
     int32_t Entier(const std::string& p_valeur, size_t p_ligne) {
         int32_t v = 0;
         if (!integer_of(p_valeur, v))
-            Signaler(p_ligne, "\"" + p_valeur + "\" is not an integer");
+            Signaler(p_ligne, "\"" + p_valeur + "\" is not an integer", true);
         return v;
     }
     // Layer and colour, common to every entity; false for other codes.
@@ -392,7 +395,11 @@ void t_fichierDxf2005::LireLignes(Lecture& l) {
         // Records of the other sections (table entries, objects, classes) are no entities.
         const bool sectionDEntites = l.section == DxfSection::Entities || l.section == DxfSection::Blocks ||
                                      l.section == DxfSection::None;
-        if (!lue && sectionDEntites && !l.sectionInconnue && !IsDxfStructureRecord(trim_view(valeur))) {
+        // An attribute definition shows nothing where its block is placed (the INSERT's own
+        // attributes do): it is no entity missing from the drawing.
+        const bool definitionDAttribut = l.blocCourant != 0 && same_keyword(valeur, "ATTDEF");
+        if (!lue && sectionDEntites && !l.sectionInconnue && !IsDxfStructureRecord(trim_view(valeur)) &&
+            !definitionDAttribut) {
             l.nonLu = ascii_upper(trim_view(valeur));
             l.blocDuNonLu = l.blocCourant;
             l.nonLuDansLaPresentation = false;
@@ -607,6 +614,10 @@ void t_fichierDxf2005::LireEntite(Lecture& l, const std::string& p_nom) {
     if (lue.ligneErreur != 0) {
         Log("DXF line " + std::to_string(lue.ligneErreur) + ": " + lue.erreur + "; the " + p_nom +
             " starting at line " + std::to_string(debut) + " is dropped");
+        // Counted with the entities not read of its block, so that whoever shows the drawing can
+        // say what is missing and why, not only the log.
+        l.nonLus[l.blocCourant].Add(
+            p_nom, 1, lue.entierFaux ? "values that are not whole numbers" : "values that are not numbers");
         return;
     }
     SetCoulElementDXF(lue.couleur, *lue.element);

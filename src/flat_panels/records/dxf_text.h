@@ -52,6 +52,17 @@ private:
     std::map<std::string, std::string> f_why;
 };
 
+// What a panel reader left out of a drawing, in words for the user: why it refused the whole
+// drawing, or why part of it is missing; both empty when it read the drawing whole.
+struct DxfLeftOut {
+    std::string refusal;
+    std::string cut;
+
+    bool Empty() const { return refusal.empty() && cut.empty(); }
+    // Adds one more reason to the cut.
+    void AddCut(const std::string& p_reason) { cut += (cut.empty() ? "" : "; ") + p_reason; }
+};
+
 // A count as people read it: "4 000 000".
 std::string DxfCountText(int64_t p_count);
 

@@ -212,8 +212,9 @@ TEST(DxfReader, LayerTableColoursAndReadingTwice) {
     ASSERT_EQ(notifier.logs.size(), 3u);
     EXPECT_THAT(notifier.logs[0], testing::HasSubstr("line 23"));
     EXPECT_THAT(notifier.logs[1], testing::HasSubstr("\"abc\""));
-    EXPECT_EQ(notifier.logs[2], "DXF: not read: 1 SPLINE");
-    EXPECT_EQ(dessin.f_skipped.Text(), "1 SPLINE");
+    // The damaged point is told with the kinds not read, and why.
+    EXPECT_EQ(notifier.logs[2], "DXF: not read: 1 POINT (values that are not numbers), 1 SPLINE");
+    EXPECT_EQ(dessin.f_skipped.Text(), "1 POINT (values that are not numbers), 1 SPLINE");
 
     read_into(dessin, text);
     EXPECT_EQ(dessin.ModelSpace()->GetCount(), 6);
