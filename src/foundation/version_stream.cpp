@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
@@ -118,13 +119,6 @@ std::vector<uint8_t> read_whole_content(TStream& stream) {
     return bytes;
 }
 
-// How many bytes `packed_size` compressed bytes may inflate to.
-int64_t inflate_limit(int64_t packed_size, int64_t max_size) {
-    const int64_t by_ratio =
-        packed_size > INT64_MAX / kMaxInflateRatio ? INT64_MAX : packed_size * kMaxInflateRatio;
-    return std::min(max_size, std::max(kInflateRatioFloor, by_ratio));
-}
-
 // Where inflated bytes go, from the stream's start. A memory stream is filled in its own memory,
 // grown as the data comes; any other stream is written chunk by chunk. Either way the result is
 // held nowhere else, and never beyond `limit` bytes.
@@ -154,7 +148,8 @@ public:
 
     void Commit(int64_t p_produced) {
         if (p_produced > f_limit - f_written)
-            throw EZDecompressionError("Decompressed data exceeds the size limit");
+            throw EZDecompressionError("Decompressed data exceeds the size limit of " +
+                                       std::to_string(f_limit) + " bytes");
         if (f_memory == nullptr)
             f_stream.WriteBuffer(f_chunk.data(), p_produced);
         f_written += p_produced;
@@ -304,7 +299,12 @@ void read_strings_from_stream(TStringList& list, TStream& stream) {
     list.LoadFromBytes(bytes);
 }
 
-void compress_stream_in_place(TStream& stream) {
+void compress_stream_in_place(TStream& stream, int64_t max_size) {
+    const int64_t size = stream.GetSize();
+    if (size > max_size)
+        throw EZCompressionError("The data to compress holds " + std::to_string(size) +
+                                 " bytes, more than the " + std::to_string(max_size) +
+                                 " bytes it may inflate to when it is read");
     ZlibState<DeflateKind> state;
     z_stream& z = state.Get();
     std::vector<uint8_t> out;
@@ -337,12 +337,11 @@ void decompress_stream_in_place(TStream& stream, int64_t max_size) {
     // The compressed bytes come out of the stream first; the stream is then filled straight from
     // the inflater and gets them back when they do not inflate.
     const std::vector<uint8_t> packed = read_whole_content(stream);
-    const int64_t limit = inflate_limit(static_cast<int64_t>(packed.size()), max_size);
     stream.SetPosition(0);
     stream.SetSize(0);
     try {
         // Design data inflates to a few times its compressed size; the target grows beyond a guess.
-        InflateTarget target(stream, limit, static_cast<int64_t>(packed.size()) * kExpectedInflateRatio);
+        InflateTarget target(stream, max_size, static_cast<int64_t>(packed.size()) * kExpectedInflateRatio);
         inflate_into(packed.data(), static_cast<int64_t>(packed.size()), target);
     } catch (...) {
         replace_content(stream, packed);
@@ -353,7 +352,7 @@ void decompress_stream_in_place(TStream& stream, int64_t max_size) {
 void decompress_bytes_into(const uint8_t* packed, int64_t size, TStream& target, int64_t max_size) {
     target.SetPosition(0);
     target.SetSize(0);
-    InflateTarget into(target, inflate_limit(size, max_size), size * kExpectedInflateRatio);
+    InflateTarget into(target, max_size, size * kExpectedInflateRatio);
     inflate_into(packed, size, into);
 }
 

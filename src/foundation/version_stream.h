@@ -126,26 +126,26 @@ public:
 // A damaged or hostile file must not exhaust memory. The largest thing inflated is a design
 // block: curves, zone trees, seams, scripts, panel shapes and JPEG pictures, tens of megabytes in
 // the largest sails; settings files are far smaller. A reader of larger data passes its own bound.
+// The bound is on the inflated size alone, checked as the data inflates: the bodies this program
+// writes inflate a hundredfold and more when a plan repeats one seam many times, and a bound on
+// the ratio would refuse what the writer made.
 constexpr int64_t kMaxInflatedSize = int64_t{256} << 20;
-// Past kInflateRatioFloor bytes, data may inflate to no more than kMaxInflateRatio times its
-// compressed size: real data stays well below that, while a bomb of zeros reaches a thousand
-// and would otherwise cost the whole bound for a few hundred kilobytes of file.
-constexpr int64_t kMaxInflateRatio = 100;
-constexpr int64_t kInflateRatioFloor = int64_t{16} << 20;
 
 // Replaces the whole content (from position 0) by its zlib-format compression at level 6; the
 // stream object stays the same, its size becomes the compressed size, its position the end.
-// A stream that cannot be read raises EReadError and keeps its content.
-void compress_stream_in_place(TStream& stream);
+// A content larger than `max_size`, which the reader of the same bound would refuse to inflate,
+// raises EZCompressionError with its size and the bound, and so does a failure of the
+// compression; either keeps the content. A stream that cannot be read raises EReadError and keeps
+// its content.
+void compress_stream_in_place(TStream& stream, int64_t max_size = kMaxInflatedSize);
 
 // Replaces the whole content by the result of inflating it as zlib-format data, position at the
 // end; the result goes straight into the stream, held nowhere else. Data that is not a complete
-// zlib stream, or that would inflate beyond `max_size` bytes or beyond the ratio above, raises
-// EZDecompressionError and leaves the content as it was; a stream that cannot be read raises
-// EReadError.
+// zlib stream, or that would inflate beyond `max_size` bytes, raises EZDecompressionError and
+// leaves the content as it was; a stream that cannot be read raises EReadError.
 void decompress_stream_in_place(TStream& stream, int64_t max_size = kMaxInflatedSize);
 // Replaces the whole content of `target` by the result of inflating the `size` bytes at `packed`,
-// under the same bounds, position at the end: for data already in memory, which is not copied.
+// under the same bound, position at the end: for data already in memory, which is not copied.
 // Data that does not inflate raises EZDecompressionError and leaves the content of `target`
 // undefined.
 void decompress_bytes_into(const uint8_t* packed, int64_t size, TStream& target,

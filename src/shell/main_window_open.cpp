@@ -42,9 +42,9 @@ bool is_order_extension(const std::string& p_extension) {
 
 // The message of a load that failed, by its result. The message of an invalid file asks the user
 // to send "this file": it names the file on a line of its own, as a file opened at start (from
-// the command line or the start file) is shown nowhere else.
-std::string load_failure_message(int p_result, const std::string& p_fileStamp,
-                                 const std::string& p_fileName) {
+// the command line or the start file) is shown nowhere else, and what failed on the next line.
+std::string load_failure_message(int p_result, const std::string& p_fileStamp, const std::string& p_fileName,
+                                 const std::string& p_failure) {
     if (p_result == kLoadWrongPassword)
         return "Invalid password. Please contact your designer.";
     if (p_result == kLoadTooNew)
@@ -52,7 +52,8 @@ std::string load_failure_message(int p_result, const std::string& p_fileStamp,
                p_fileStamp + "; TNViewer:" + kFileVersion +
                ").\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
     return std::string("Invalid file. Please contact your designer and send this file to ") +
-           kSupportAddress + ".\r\nFile: \"" + p_fileName + "\"";
+           kSupportAddress + ".\r\nFile: \"" + p_fileName + "\"" +
+           (p_failure.empty() ? std::string() : "\r\nReason: " + p_failure);
 }
 
 // Why a file named on the command line is not opened, as the user is told; empty when it is.
@@ -181,7 +182,7 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
 
     if (result != kLoadSuccess) {
         restore_comment();
-        MessageDlg(load_failure_message(result, fileStamp, p_fileName), mtError, {mbOK});
+        MessageDlg(load_failure_message(result, fileStamp, p_fileName, file.GetFailure()), mtError, {mbOK});
     } else {
         // What showed the project before goes.
         SetCurrentSail(nullptr, true);

@@ -414,16 +414,18 @@ TEST(SailStream, BrokenCompressedContentsAreASectionError) {
     }
 }
 
-TEST(SailStream, ABlockInflatingFarBeyondItsSizeIsASectionError) {
-    // A text of zeros a little past the ratio floor compresses a thousandfold.
+TEST(SailStream, ABlockTheWriterMadeReadsBackHoweverFarItInflates) {
+    // Twenty megabytes of zeros compress a thousandfold.
+    const std::string zeros(size_t{20} << 20, '\0');
     TMemoryStream stream;
     {
         t_sailStream writer(stream, "", true, nullptr);
-        write_text(writer, kBlockPanels, std::string(static_cast<size_t>(kInflateRatioFloor), '\0'));
+        write_text(writer, kBlockPanels, zeros);
     }
+    ASSERT_LT(stream.GetSize() * 100, static_cast<int64_t>(zeros.size()));
     RecordingNotifier notifier;
-    EXPECT_EQ(read_text(stream, kBlockPanels), "<empty>");
-    EXPECT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(read_text(stream, kBlockPanels), zeros);
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 TEST(SailStream, ANewerStampWarnsOnceAndANonDigitStampIsAReadError) {

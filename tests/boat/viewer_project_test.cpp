@@ -13,6 +13,7 @@
 #include "support/recording_notifier.h"
 #include "support/stamps.h"
 #include "support/string_lists.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,9 @@ int32_t load(t_TarvanoViewerProject& p_project, const Bytes& p_bytes, std::strin
 Bytes seal(std::string_view p_stamp, const Bytes& p_body, bool p_compressed) {
     TMemoryStream body;
     body.WriteBuffer(p_body.data(), static_cast<int64_t>(p_body.size()));
+    // Past the bound too: hostile files are made so.
     if (p_compressed)
-        compress_stream_in_place(body);
+        compress_stream_in_place(body, std::numeric_limits<int64_t>::max());
     TMemoryStream file;
     const t_chaine8 stamp = test::stamp_of(p_stamp);
     file.WriteBuffer(stamp.data(), 9);
@@ -234,6 +236,50 @@ TEST_F(ProjectTest, RoundTripOfEverySection) {
     EXPECT_EQ(r.GetSailIndexOfSheet(1), 0);
     EXPECT_EQ(r.f_reservedIndexes.get_valeur(0), 9);
     EXPECT_EQ(saved(r), once);
+}
+
+TEST_F(ProjectTest, ABodyInflatingFarOpensAndOnePastTheBoundIsRefusedWithItsReason) {
+    // Twenty megabytes of one repeated line: the body inflates a thousandfold, far past 16 MB.
+    t_TarvanoViewerProject p;
+    fill(p);
+    TMemoryStream& resource = *p.f_resourceStreams.back();
+    resource.SetSize(0);
+    const std::string line = "v 1.25 2.5 0\r\n";
+    for (int64_t done = 0; done < (int64_t{20} << 20); done += static_cast<int64_t>(line.size()))
+        resource.WriteBuffer(line.data(), static_cast<int64_t>(line.size()));
+    const Bytes file = saved(p);
+    ASSERT_LT(static_cast<int64_t>(file.size()) * 100, resource.GetSize());
+    t_TarvanoViewerProject r;
+    ASSERT_EQ(load(r, file), 0);
+    EXPECT_EQ(r.f_resourceStreams.back()->Bytes(), resource.Bytes());
+    EXPECT_EQ(saved(r), file);
+
+    // A body one byte past the bound: the writer refuses it and the file on disk stays as it was.
+    test::TempDir temp;
+    const std::string name = temp.file("p.xvk");
+    p.SaveToFile(name, test::stamp_of("03052024"), true, "03052024");
+    const std::vector<uint8_t> before = read_file_bytes(name);
+    resource.SetSize(resource.GetSize() + kMaxInflatedSize - static_cast<int64_t>(opened(file).size()) + 1);
+    try {
+        p.SaveToFile(name, test::stamp_of("03052024"), true, "03052024");
+        ADD_FAILURE() << "written";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "The project cannot be written: its body holds 268435457 bytes, more than the "
+                               "268435456 bytes a project file may hold.");
+    }
+    EXPECT_EQ(read_file_bytes(name), before);
+    // The same body made by hand is refused at reading, for that reason.
+    resource.SetSize(resource.GetSize() - 1);
+    Bytes over = opened(saved(p));
+    ASSERT_EQ(over.size(), static_cast<size_t>(kMaxInflatedSize));
+    over.push_back(0);
+    try {
+        load(r, seal("03052024", over, true));
+        ADD_FAILURE() << "read";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "The project file's body does not inflate: Decompressed data exceeds the size "
+                               "limit of 268435456 bytes");
+    }
 }
 
 // The body of a file of stamp 01062011 or 01042012 (no section after the boats but the sheets

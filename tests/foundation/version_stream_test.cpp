@@ -372,21 +372,32 @@ TEST(CompressInPlace, InflatingIsBounded) {
     EXPECT_EQ(s.GetSize(), 1 << 20);
 }
 
-TEST(CompressInPlace, PastTheFloorDataMayNotInflateBeyondTheRatio) {
-    // Zeros compress about a thousandfold: up to the floor that is accepted, one chunk past it not.
-    for (const int64_t size : {kInflateRatioFloor, kInflateRatioFloor + 64 * 1024}) {
-        TMemoryStream s;
-        s.SetSize(size);
-        compress_stream_in_place(s);
-        ASSERT_LT(s.GetSize() * kMaxInflateRatio, size);
-        const Bytes packed = s.Bytes();
-        if (size == kInflateRatioFloor) {
-            decompress_stream_in_place(s);
-            EXPECT_EQ(s.GetSize(), size);
-        } else {
-            EXPECT_THROW(decompress_stream_in_place(s), EZDecompressionError);
-            EXPECT_EQ(s.Bytes(), packed);
-        }
+TEST(CompressInPlace, OnlyTheInflatedSizeIsBoundedAndTheWriterRefusesWhatPassesIt) {
+    // Zeros compress about a thousandfold: past 16 MB too, what was compressed inflates again.
+    TMemoryStream s;
+    s.SetSize(int64_t{20} << 20);
+    compress_stream_in_place(s);
+    ASSERT_LT(s.GetSize() * 100, int64_t{20} << 20);
+    decompress_stream_in_place(s);
+    EXPECT_EQ(s.GetSize(), int64_t{20} << 20);
+
+    // One byte past the bound: refused before anything is compressed, with both sizes.
+    TMemoryStream over;
+    load(over, Bytes((1 << 20) + 1, 7));
+    try {
+        compress_stream_in_place(over, 1 << 20);
+        ADD_FAILURE() << "compressed";
+    } catch (const EZCompressionError& e) {
+        EXPECT_EQ(e.Message(), "The data to compress holds 1048577 bytes, more than the 1048576 bytes it "
+                               "may inflate to when it is read");
+    }
+    EXPECT_EQ(over.Bytes(), Bytes((1 << 20) + 1, 7));
+    compress_stream_in_place(over, (1 << 20) + 1);
+    try {
+        decompress_stream_in_place(over, 1 << 20);
+        ADD_FAILURE() << "inflated";
+    } catch (const EZDecompressionError& e) {
+        EXPECT_EQ(e.Message(), "Decompressed data exceeds the size limit of 1048576 bytes");
     }
 }
 

@@ -1,11 +1,15 @@
 #include "shell_fixtures.h"
 
 #include "boat/bateau.h"
+#include "boat/project/project_loader.h"
 #include "boat/project/viewer_project.h"
+#include "boat/sail/lmv_cipher.h"
 #include "boat/sail/voile_sk.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/network_exchange.h"
+#include "foundation/version_stream.h"
 #include "platform/notifier.h"
+#include "platform/stream.h"
 #include "sample_project/sample_project.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
@@ -37,6 +41,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -127,10 +132,11 @@ TEST_F(MainWindowTest, LoaderResults) {
     const std::string tooOld =
         "Your version of Tarvano-Viewer is too old to read this file... (File:04052024; "
         "TNViewer:03052024).\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
-    // The file is named, on a line after the message.
+    // The file is named, on a line after the message, and what failed on the next.
     const std::string invalid = "Invalid file. Please contact your designer and send this file to "
                                 "support@tarvano.example.\r\nFile: \"" +
-                                files.truncated + "\"";
+                                files.truncated +
+                                "\"\r\nReason: " + load_project_file(files.truncated).GetFailure();
     for (const Case& c :
          {Case{files.other, 0, "", true, "\r\n"}, Case{files.newer, -1, tooOld, false, files.newer + "\r\n"},
           Case{files.truncated, 1, invalid, false, "\r\n"},
@@ -161,6 +167,34 @@ TEST_F(MainWindowTest, LoaderResults) {
         EXPECT_EQ(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile,
                   c.result == 1 && c.message.empty() ? files.plain : c.file);
     }
+}
+
+TEST_F(MainWindowTest, AProjectWhoseBodyInflatesPastTheBoundShowsWhyInItsBox) {
+    // Made by hand: the program's own writer refuses such a body.
+    TMemoryStream file;
+    file.WriteBuffer("03052024", 9);
+    {
+        TMemoryStream body;
+        body.SetSize(kMaxInflatedSize + 1);
+        compress_stream_in_place(body, std::numeric_limits<int64_t>::max());
+        body.SetPosition(0);
+        file.CopyFrom(body, body.GetSize());
+    }
+    file.SetPosition(0);
+    const LmvCipherKeys keys = viewer_project_cipher_keys();
+    T_LmvCipher(keys.xor_key).EncodeStream(keys.key, file);
+    const std::string name = temp.file("over.xvk");
+    write_file_atomically(name, file.Memory(), static_cast<size_t>(file.GetSize()));
+
+    auto window = make_window();
+    notifier.dialogs.clear();
+    EXPECT_EQ(window->LoadProjectFile(name, nullptr, true), kLoadInvalid);
+    ASSERT_EQ(notifier.dialogs.size(), 1u);
+    EXPECT_EQ(notifier.dialogs[0].kind, mtError);
+    EXPECT_THAT(notifier.dialogs[0].message,
+                testing::EndsWith("\r\nFile: \"" + name +
+                                  "\"\r\nReason: The project file's body does not inflate: Decompressed "
+                                  "data exceeds the size limit of 268435456 bytes"));
 }
 
 TEST_F(MainWindowTest, LoadedProjectShownWithItsSailsFitted) {
@@ -324,7 +358,7 @@ TEST_F(MainWindowTest, StartFileAndCommandLine) {
     EXPECT_THAT(notifier.dialogs[0].message,
                 testing::StartsWith("Invalid file. Please contact your designer and send this file to "));
     EXPECT_THAT(notifier.dialogs[0].message,
-                testing::EndsWith(".\r\nFile: \"" + project_files().truncated + "\""));
+                testing::HasSubstr(".\r\nFile: \"" + project_files().truncated + "\"\r\nReason: "));
     invalid.reset();
     notifier.dialogs.clear();
 

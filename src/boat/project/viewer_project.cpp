@@ -524,6 +524,11 @@ void t_TarvanoViewerProject::SaveToStream(TStream& p_stream, const t_chaine8& p_
     if (apres(VersionStamp(p_stamp), VersionDate("31082011"))) {
         TMemoryStream corps;
         EcrireSections(corps, p_stamp, p_includeHiddenMeshes, sailFileStamp, destPath);
+        // What the reader would refuse to inflate is not written.
+        if (corps.GetSize() > kMaxInflatedSize)
+            throw EWriteError("The project cannot be written: its body holds " +
+                              std::to_string(corps.GetSize()) + " bytes, more than the " +
+                              std::to_string(kMaxInflatedSize) + " bytes a project file may hold.");
         compress_stream_in_place(corps);
         corps.SetPosition(0);
         fichier.CopyFrom(corps, corps.GetSize());

@@ -50,7 +50,8 @@ public:
     int32_t LoadFromStream(TStream& p_stream, bool p_AjouterDansNouveauRepere, bool p_AjouterAuBateauExistant,
                            std::string_view minimumStamp, const std::string& sourceFileName,
                            std::string& versionText);
-    // Writes the whole project into the stream in the newest form.
+    // Writes the whole project into the stream in the newest form. A project whose body is larger
+    // than the reader inflates raises EWriteError with the reason, and nothing is written.
     void SaveToStream(TStream& p_stream, const t_chaine8& p_stamp, bool p_includeHiddenMeshes,
                       std::string_view sailFileStamp, const std::string& destPath);
     // The same from a file, whose bytes are read once.

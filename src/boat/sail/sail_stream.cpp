@@ -420,7 +420,13 @@ void t_sailStream::WriteBlockContents(uint8_t p_kind, const std::function<void(T
     TMemoryStream contents;
     p_writer(contents);
     if (compress) {
-        compress_stream_in_place(contents);
+        // A block the reader would refuse to inflate is not written.
+        try {
+            compress_stream_in_place(contents);
+        } catch (const EZCompressionError& e) {
+            throw EWriteError("The sail design block " + std::to_string(kind) +
+                              " cannot be written: " + e.Message());
+        }
         encipher(contents, f_cipherKeys, true);
     }
     const int32_t headerSize = stamp_after("07072002", f_stamp) ? 9 : 5;
