@@ -217,6 +217,12 @@ public:
     // leaves the ends that earlier steps had placed. pv_courbeDuBord, when given, is set when the
     // placement's fit shaped the curve anew, which then wants its wave laid again.
     bool SetPositionForUVOutline(bool* pv_courbeDuBord = nullptr);
+    // The rebuild of a zone seam on its zone's moved outline: the ordinary rebuild on
+    // p_contour_zone, then the furling strip's placement, and the wave laid again on a curve the
+    // placement's fit shaped. A cut-away that its strip lays keeps the values it was placed by and
+    // is placed by them again before the strip lays it, as every reading places it: measured where
+    // the strip had laid it, its values placed C elsewhere at the next reading.
+    void reconstruireCoutureEtPlacerUV(t_contour_zone* p_contour_zone);
     bool SetPositionForUVLeech(bool* pv_courbeDuBord = nullptr);
     bool SetPositionForUVFootOrHead(bool* pv_courbeDuBord = nullptr);
 
@@ -1230,6 +1236,16 @@ private:
     // corners, the geodesic across the sail and the strip's quantities with the margin of the
     // foot strip (p_pied) or of the leech strip. False when any of them is missing.
     struct ContexteUV;
+    // The values a cut-away is placed by and the rebuild measures.
+    struct ValeursCutAway {
+        float AD = 0.0f;
+        float AB = 0.0f;
+        float BC = 0.0f;
+        float DC = 0.0f;
+        int8_t cote = -1;
+    };
+    ValeursCutAway GetValeursCutAway() const;
+    void SetValeursCutAway(const ValeursCutAway& p_valeurs);
     bool PreparerUV(bool p_pied, ContexteUV& pv_ctx);
     // Control point p_id moved to p_point; the seam is invalidated.
     void PlacerPointControleUV(int32_t p_id, t_vect2 p_point);

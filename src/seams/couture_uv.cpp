@@ -214,6 +214,18 @@ void t_couture::ReconstruireApresPlacementUV(bool* pv_courbeDuBord) {
     reconstruireCouture(nullptr);
 }
 
+t_couture::ValeursCutAway t_couture::GetValeursCutAway() const {
+    return {f_CutAwayAD, f_CutAwayAB, f_CutAwayBC, f_CutAwayDC, f_CutAwayParamPositionnementPtIntermediaire};
+}
+
+void t_couture::SetValeursCutAway(const ValeursCutAway& p_valeurs) {
+    f_CutAwayAD = p_valeurs.AD;
+    f_CutAwayAB = p_valeurs.AB;
+    f_CutAwayBC = p_valeurs.BC;
+    f_CutAwayDC = p_valeurs.DC;
+    f_CutAwayParamPositionnementPtIntermediaire = p_valeurs.cote;
+}
+
 void t_couture::AdapterAuBordPlacerUVEtOnduler(bool p_cutAwayPlace) {
     const bool courbeDuBord = AdapterAuBordVoile();
     bool placeeDuBord = false;
@@ -221,19 +233,26 @@ void t_couture::AdapterAuBordPlacerUVEtOnduler(bool p_cutAwayPlace) {
     // its ends and carries C along in chord coordinates, and the rebuild measured the cut-away
     // there: placed by those values at the next reading, C came out elsewhere on the cut-away's
     // chord, and the strip carried it elsewhere again (BC of 8.3 m measured back as 22.7 m).
-    const float AD = f_CutAwayAD;
-    const float AB = f_CutAwayAB;
-    const float BC = f_CutAwayBC;
-    const float DC = f_CutAwayDC;
-    const int8_t cote = f_CutAwayParamPositionnementPtIntermediaire;
-    if (SetPositionForUVOutline(&placeeDuBord) && p_cutAwayPlace) {
-        f_CutAwayAD = AD;
-        f_CutAwayAB = AB;
-        f_CutAwayBC = BC;
-        f_CutAwayDC = DC;
-        f_CutAwayParamPositionnementPtIntermediaire = cote;
-    }
+    const ValeursCutAway valeurs = GetValeursCutAway();
+    if (SetPositionForUVOutline(&placeeDuBord) && p_cutAwayPlace)
+        SetValeursCutAway(valeurs);
     AppliquerWaveParams(courbeDuBord || placeeDuBord);
+}
+
+void t_couture::reconstruireCoutureEtPlacerUV(t_contour_zone* p_contour_zone) {
+    const ValeursCutAway valeurs = GetValeursCutAway();
+    reconstruireCouture(p_contour_zone);
+    const bool bande =
+        f_UVOutlineCurveType == kUVCourbeChute || f_UVOutlineCurveType == kUVCourbeBordureOuTetiere;
+    if (bande && kTypesCutAway.Contains(f_TypeCouture)) {
+        SetValeursCutAway(valeurs);
+        AdapterAuBordPlacerUVEtOnduler(PlacerCutAwaySelonChamps());
+        return;
+    }
+    // A strip fitted anew to its edge by its placement has lost the wave laid on it.
+    bool courbeDuBord = false;
+    if (SetPositionForUVOutline(&courbeDuBord) && courbeDuBord)
+        AppliquerWaveParams(true);
 }
 
 bool t_couture::SetPositionForUVOutline(bool* pv_courbeDuBord) {

@@ -210,11 +210,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
 
     if (!patchesSeulement && f_couture_fille) {
         if (p_IsZoneModified) {
-            f_couture_fille->reconstruireCouture(Getcontour());
-            // A strip fitted anew to its edge by its placement has lost the wave laid on it.
-            bool courbeDuBord = false;
-            if (f_couture_fille->SetPositionForUVOutline(&courbeDuBord) && courbeDuBord)
-                f_couture_fille->AppliquerWaveParams(true);
+            f_couture_fille->reconstruireCoutureEtPlacerUV(Getcontour());
         } else
             f_couture_fille->reconstruireCoutureSelonContraintes(Getcontour());
         Couper_Zone(nullptr, f_couture_fille->Getrecouvrement(), p_rebuildChildElemsInZoneRefendueRecurse);

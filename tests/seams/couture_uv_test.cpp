@@ -299,5 +299,26 @@ TEST(CoutureUV, ACutAwayLaidAnewByAStripKeepsTheValuesItWasPlacedBy) {
     EXPECT_EQ(bloc(*lu), ecrit);
 }
 
+// The same cut-away after the rebuild of its zone on a moved outline, whose ordinary rebuild
+// measured it where the strip had laid it before the strip laid it again: it stays where it was on
+// the screen, reads back there, and the next save is the same.
+TEST(CoutureUV, ACutAwayLaidAnewByAStripAfterItsZonesRebuildReadsBackAsItWas) {
+    StripFixture f(0);
+    ASSERT_TRUE(f.couture->PlacerCutAway(t_TypeCouture::H_CutAwayHead, 0, 1, 0, 0.15f, 0.2f, 0.15f, 0.2f));
+    const std::unique_ptr<t_couture> lu = lire(f, bloc(*f.couture));
+    const t_vect2 C = lu->Getcourbe()->get_point_controle(1);
+    const auto ecart = [&C](const t_couture& p_c) {
+        return std::sqrt(vect2_distance_sq(p_c.Getcourbe()->get_point_controle(1), C));
+    };
+    lu->reconstruireCoutureEtPlacerUV(nullptr);
+    EXPECT_LT(ecart(*lu), 1e-4);
+    EXPECT_EQ(lu->GetCutAwayAD(), 0.2f);
+    EXPECT_EQ(lu->GetCutAwayBC(), 0.15f);
+    const std::vector<uint8_t> ecrit = bloc(*lu);
+    const std::unique_ptr<t_couture> relu = lire(f, ecrit);
+    EXPECT_LT(ecart(*relu), 1e-4);
+    EXPECT_EQ(bloc(*relu), ecrit);
+}
+
 } // namespace
 } // namespace tv
