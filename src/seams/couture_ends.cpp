@@ -27,6 +27,19 @@ t_vect2 Plan(t_vect3 p_point) {
     return {p_point[0], p_point[1]};
 }
 
+// How many units in the last place of the larger coordinate rounding alone sets two points of
+// the plan apart by.
+constexpr float kUlpsArrondis = 4.0f;
+
+// Two points of the plan that rounding alone sets apart: each coordinate within a few units in
+// the last place of the larger coordinate of both, at whatever distance from the plan's origin.
+bool ConfondusAuxArrondis(t_vect2 p_a, t_vect2 p_b) {
+    const float grandeur = std::fmax(std::fmax(std::fabs(p_a[0]), std::fabs(p_a[1])),
+                                     std::fmax(std::fabs(p_b[0]), std::fabs(p_b[1])));
+    const float tolerance = kUlpsArrondis * (std::nextafter(grandeur, HUGE_VALF) - grandeur);
+    return std::fabs(p_a[0] - p_b[0]) <= tolerance && std::fabs(p_a[1] - p_b[1]) <= tolerance;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -517,10 +530,13 @@ void t_couture::MAJDispoContraintesSelonPositionCourante() {
             // placement, so the end keeps the values it had. So does a corner on the other end (a
             // seam along a side, ending on the corner the patch turns round): nothing gives the
             // first angle or the distance a direction, and the second angle, at an inner point
-            // then on the outline, turned between 0 and pi at each save. An end placed on the
-            // corner comes back a few units in the last place off it, where the direction is
-            // rounding's alone: within the distance at which ends are one point, it is on it.
-            if (vect2_distance_sq(X, M) == 0.0f || vect2_distance_sq(O, X) < kExtremitesConfonduesSq)
+            // then on the outline, turned between 0 and pi at each save. An end or an inner point
+            // placed on a point comes back a few units in the last place off it, where the
+            // direction is rounding's alone: within the distance at which ends are one point, or
+            // within those units of the larger coordinate (far from the plan's origin, on a large
+            // sail, they pass that distance), it is on it.
+            if (ConfondusAuxArrondis(X, M) || vect2_distance_sq(O, X) < kExtremitesConfonduesSq ||
+                ConfondusAuxArrondis(O, X))
                 return;
             pv_angle1 = std::fabs(vect2_angle(vect2_sub(O, X), vect2_sub(O, M)));
             const float OX = vect2_distance(O, X);

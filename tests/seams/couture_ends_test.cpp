@@ -371,65 +371,102 @@ TEST(CoutureDispositions, CornerPatchBuildsTheEndAndMeasuresBack) {
     EXPECT_NEAR(seam->GetDispoContraintes().PatchDefP1Angle2, 2.6f, 1e-4f);
 }
 
+// F1 scaled p_echelle times from the tack, on a mould that covers it, and its zone.
+struct F1AEchelle {
+    explicit F1AEchelle(float p_echelle)
+        : sail(std::make_unique<test::SeamSail>(
+              std::make_unique<test::PlaneMould>(0.0f, -p_echelle, -p_echelle, 6.0 * p_echelle,
+                                                 10.0 * p_echelle),
+              triangle(p_echelle))),
+          zone(*sail, test::contour_through({triangle(p_echelle).amure, triangle(p_echelle).ecoute,
+                                             triangle(p_echelle).corne, triangle(p_echelle).drisse},
+                                            {4, 2, 1, 2}, sail->Getskeleton())) {}
+    static t_triangle triangle(float p_echelle) {
+        t_triangle t = test::f1_triangle();
+        for (t_vect3* coin : {&t.amure, &t.ecoute, &t.corne, &t.drisse})
+            *coin = vect3_scale(*coin, p_echelle);
+        return t;
+    }
+    std::unique_ptr<test::SeamSail> sail;
+    TestZone zone;
+};
+
+// p_point moved p_ulps floats along both axes, up for a positive count, down for a negative one.
+t_vect2 decale_de_flottants(t_vect2 p_point, int p_ulps) {
+    for (float& coordonnee : p_point)
+        for (int k = 0; k < std::abs(p_ulps); ++k)
+            coordonnee = std::nextafter(coordonnee, p_ulps > 0 ? HUGE_VALF : -HUGE_VALF);
+    return p_point;
+}
+
+// The sizes of sail the corner-patch values are measured on: its clew at 4, 40 and 4000 m, where
+// a few floats off a point pass the distance at which ends are one point.
+constexpr float kEchellesCoinPatch[] = {1.0f, 10.0f, 1000.0f};
+
 // A seam of no length has its inner point on its ends: measured there, a patch end got a distance
 // of 1 and angles of 0, which build it along no direction, and a zone seam saved so came back
-// with its ends apart.
+// with its ends apart. So it does with its other end a few floats off the inner point.
 TEST(CoutureDispositions, CornerPatchValuesOfASeamWithoutLengthAreKept) {
-    auto sail = test::f1_sail();
-    TestZone zone(*sail);
-    t_contour_zone& c = *zone.Getcontour();
-    const t_vect2 P = test::on_projected(c, 1, 0.5f);
-    for (int fin = 0; fin < 2; ++fin) {
-        SCOPED_TRACE(fin);
-        SeamProbe seam(&zone, test::ends(P, 1, P, 1), 0.01f, t_type_courbe::parabolik,
-                       kDispoContraintesDefaut, false, false, false, 60);
-        ASSERT_THAT(seam.GetPointControleMilieu(), NearVec(P, 0.0f));
-        t_dispoContraintes d = seam.GetDispoContraintes();
-        (fin == 0 ? d.modeP1 : d.modeP2) = kModePatchCoin;
-        (fin == 0 ? d.PatchDefP1Angle1 : d.PatchDefP2Angle1) = 0.25f;
-        (fin == 0 ? d.PatchDefP1Distance : d.PatchDefP2Distance) = 0.0f;
-        (fin == 0 ? d.PatchDefP1Angle2 : d.PatchDefP2Angle2) = 0.5f;
-        seam.SetDispoContraintesSansMAJPosition(d);
-        seam.MAJDispoContraintesSelonPositionCourante();
-        const t_dispoContraintes& apres = seam.GetDispoContraintes();
-        EXPECT_EQ(fin == 0 ? apres.PatchDefP1Angle1 : apres.PatchDefP2Angle1, 0.25f);
-        EXPECT_EQ(fin == 0 ? apres.PatchDefP1Distance : apres.PatchDefP2Distance, 0.0f);
-        EXPECT_EQ(fin == 0 ? apres.PatchDefP1Angle2 : apres.PatchDefP2Angle2, 0.5f);
+    for (const float echelle : kEchellesCoinPatch) {
+        F1AEchelle f(echelle);
+        t_contour_zone& c = *f.zone.Getcontour();
+        const t_vect2 P = test::on_projected(c, 1, 0.5f);
+        for (const int ulps : {0, 3, -4})
+            for (int fin = 0; fin < 2; ++fin) {
+                SCOPED_TRACE(testing::Message() << echelle << " " << ulps << " " << fin);
+                SeamProbe seam(&f.zone, test::ends(P, 1, P, 1), 0.01f, t_type_courbe::parabolik,
+                               kDispoContraintesDefaut, false, false, false, 60);
+                ASSERT_THAT(seam.GetPointControleMilieu(), NearVec(P, 0.0f));
+                // The other end a few floats off the inner point.
+                const t_vect2 X = decale_de_flottants(P, ulps);
+                seam.Getcourbe()->set_point_controle(fin == 0 ? 2 : 0, X);
+                ASSERT_EQ(vect2_distance_sq(seam.GetPointControleMilieu(), X) > 0.0f, ulps != 0);
+                t_dispoContraintes d = seam.GetDispoContraintes();
+                (fin == 0 ? d.modeP1 : d.modeP2) = kModePatchCoin;
+                (fin == 0 ? d.PatchDefP1Angle1 : d.PatchDefP2Angle1) = 0.25f;
+                (fin == 0 ? d.PatchDefP1Distance : d.PatchDefP2Distance) = 0.0f;
+                (fin == 0 ? d.PatchDefP1Angle2 : d.PatchDefP2Angle2) = 0.5f;
+                seam.SetDispoContraintesSansMAJPosition(d);
+                seam.MAJDispoContraintesSelonPositionCourante();
+                const t_dispoContraintes& apres = seam.GetDispoContraintes();
+                EXPECT_EQ(fin == 0 ? apres.PatchDefP1Angle1 : apres.PatchDefP2Angle1, 0.25f);
+                EXPECT_EQ(fin == 0 ? apres.PatchDefP1Distance : apres.PatchDefP2Distance, 0.0f);
+                EXPECT_EQ(fin == 0 ? apres.PatchDefP1Angle2 : apres.PatchDefP2Angle2, 0.5f);
+            }
     }
 }
 
 // The corner a patch turns round can be its other end (a zone seam along a side, ending on that
 // corner): measured from there, neither the first angle nor the distance has a direction, and the
 // second angle, taken at an inner point on the outline, turned from 0 to pi and back at each save.
-// An end placed on the corner comes back a few units in the last place off it: on it all the same.
+// An end placed on the corner comes back a few units in the last place off it: on it all the
+// same, on a large sail too.
 TEST(CoutureDispositions, CornerPatchValuesMeasuredFromTheOtherEndAreKept) {
-    auto sail = test::f1_sail();
-    TestZone zone(*sail);
-    for (const int ulps : {0, 3, -4}) {
-        SCOPED_TRACE(ulps);
-        auto seam = foot_to_leech(zone, 2.0f, 0.0f);
-        const t_vect2 O = seam->CoinCommunDesCotes();
-        ASSERT_THAT(O, NearVec(plan(zone, {4, 0, 0}), kTol));
-        ASSERT_THAT(seam->f_pointFin, NearVec(t_vect3{4, 0, 0}, kTol));
-        // End 2 a few floats off the corner, along both axes.
-        t_vect2 X = O;
-        for (float& coordonnee : X)
-            for (int k = 0; k < std::abs(ulps); ++k)
-                coordonnee = std::nextafter(coordonnee, ulps > 0 ? HUGE_VALF : -HUGE_VALF);
-        seam->Getcourbe()->set_point_controle(2, X);
-        ASSERT_EQ(seam->Getcourbe()->get_point_controle(2), X);
-        ASSERT_EQ(vect2_distance_sq(O, X) > 0.0f, ulps != 0);
-        t_dispoContraintes d = seam->GetDispoContraintes();
-        d.modeP1 = kModePatchCoin;
-        d.PatchDefP1Angle1 = 0.0f;
-        d.PatchDefP1Distance = 0.0f;
-        d.PatchDefP1Angle2 = 0.0f;
-        seam->SetDispoContraintesSansMAJPosition(d);
-        seam->MAJDispoContraintesSelonPositionCourante();
-        const t_dispoContraintes& apres = seam->GetDispoContraintes();
-        EXPECT_EQ(apres.PatchDefP1Angle1, 0.0f);
-        EXPECT_EQ(apres.PatchDefP1Distance, 0.0f);
-        EXPECT_EQ(apres.PatchDefP1Angle2, 0.0f);
+    for (const float echelle : kEchellesCoinPatch) {
+        F1AEchelle f(echelle);
+        for (const int ulps : {0, 3, -4}) {
+            SCOPED_TRACE(testing::Message() << echelle << " " << ulps);
+            auto seam = foot_to_leech(f.zone, 2.0f, 0.0f);
+            const t_vect2 O = seam->CoinCommunDesCotes();
+            ASSERT_THAT(O, NearVec(plan(f.zone, {4 * echelle, 0, 0}), kTol * echelle));
+            ASSERT_THAT(seam->f_pointFin, NearVec(t_vect3{4 * echelle, 0, 0}, kTol * echelle));
+            // End 2 a few floats off the corner, along both axes.
+            const t_vect2 X = decale_de_flottants(O, ulps);
+            seam->Getcourbe()->set_point_controle(2, X);
+            ASSERT_EQ(seam->Getcourbe()->get_point_controle(2), X);
+            ASSERT_EQ(vect2_distance_sq(O, X) > 0.0f, ulps != 0);
+            t_dispoContraintes d = seam->GetDispoContraintes();
+            d.modeP1 = kModePatchCoin;
+            d.PatchDefP1Angle1 = 0.0f;
+            d.PatchDefP1Distance = 0.0f;
+            d.PatchDefP1Angle2 = 0.0f;
+            seam->SetDispoContraintesSansMAJPosition(d);
+            seam->MAJDispoContraintesSelonPositionCourante();
+            const t_dispoContraintes& apres = seam->GetDispoContraintes();
+            EXPECT_EQ(apres.PatchDefP1Angle1, 0.0f);
+            EXPECT_EQ(apres.PatchDefP1Distance, 0.0f);
+            EXPECT_EQ(apres.PatchDefP1Angle2, 0.0f);
+        }
     }
 }
 
