@@ -508,6 +508,10 @@ protected:
     // whole, since inside the base constructor a seam of a derived class (a geodesic one) would
     // lay the base class's polyline and measure that.
     void MesurerExtremitesLues();
+    // The value of end p_extremite (its ratio, or its distance in modes 1 and 2) nearest
+    // p_valeur whose placement from corner p_coin, as reading places it, lands on the end as it
+    // lies in the plane; p_valeur itself when it does or when none near it does.
+    float ValeurQuiReplaceLExtremite(int p_extremite, int32_t p_coin, float p_valeur);
     // True when end p_extremite measures as it did then, under the same mode.
     bool ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mesure) const;
     static std::array<float, 5> MesureDeLExtremite(const MesureExtremites& p_mesure, int p_extremite);

@@ -38,6 +38,8 @@ namespace {
 
 // The corner index a seam without a zone stores; below it no index means anything.
 constexpr int32_t kPasDeCoin = -1;
+// How many values near the one measured are tried for one that places an end where it lies.
+constexpr int kEssaisValeurExtremite = 24;
 // The curve kinds a seam block stores (row 49 and the dart curve's row 50).
 constexpr int32_t kTypeCourbeDernierStocke = 3;
 constexpr int32_t kPasDeCourbePince = -1;
@@ -1158,6 +1160,69 @@ void t_couture::ReprendreExtremitesLues(const t_couture* p_remplacee) {
     f_extremitesLuesARemesurer = p_remplacee != nullptr && p_remplacee->f_extremitesLuesARemesurer;
 }
 
+float t_couture::ValeurQuiReplaceLExtremite(int p_extremite, int32_t p_coin, float p_valeur) {
+    t_contour_zone* contour = Get_ContourParent();
+    t_dispoContraintes& d = f_dispoContraintes;
+    // Ends that reading places from the other end, by a patch or from a spreader land where those
+    // put them: their own value is not what places them.
+    if (contour == nullptr || !f_courbe || d.AngleCstP1 || d.AngleCstP2 ||
+        d.SpreaderPatchDefSpreaderID >= 0 || !std::isfinite(p_valeur))
+        return p_valeur;
+    const bool fin = p_extremite == 1;
+    const uint8_t mode = fin ? d.modeP2 : d.modeP1;
+    float& champ =
+        mode == 1 || mode == 2 ? (fin ? d.longDevToP2 : d.longDevToP1) : (fin ? d.ratioP2 : d.ratioP1);
+    const float avant = champ;
+    const t_liste_vect3* pts = nullptr;
+    const TStringList* noms = nullptr;
+    GetListesPtsReference(pts, noms);
+    const t_vect2 cible = f_courbe->get_point_controle(fin ? kPointControleFin : kPointControleDebut);
+    // Where reading places the end from the value v.
+    const auto poser = [&](float v, t_vect2& pv_point) {
+        champ = v;
+        bool borne = false;
+        ExtremitePlacee e;
+        const bool pose = PlacerExtremiteSelonDispo(*contour, fin, p_coin, pts, noms, true, borne, e);
+        if (pose)
+            pv_point = contour->Projeter_Point3d_Sur_PlanRef(e.point);
+        return pose && !borne;
+    };
+    float trouvee = p_valeur;
+    t_vect2 point{};
+    if (poser(p_valeur, point) && point != cible) {
+        // The side's direction in the plane per unit of value, from a step of a thousandth, then
+        // steps along it to the end; at the rounding's scale the last steps go float by float.
+        float pas = std::fmax(std::fabs(p_valeur), 1.0f) * 1e-3f;
+        t_vect2 loin{};
+        bool direction = poser(p_valeur + pas, loin);
+        // Near the side's end corner, the step is taken back towards its start.
+        if (!direction) {
+            pas = -pas;
+            direction = poser(p_valeur + pas, loin);
+        }
+        if (direction) {
+            const t_vect2 t = vect2_sub(loin, point);
+            const float tt = vect2_dot(t, t);
+            float v = p_valeur;
+            for (int i = 0; i < kEssaisValeurExtremite && tt > 0.0f; ++i) {
+                const float ecart = vect2_dot(vect2_sub(cible, point), t) / tt * pas;
+                float suivante = v + ecart;
+                if (suivante == v)
+                    suivante = std::nextafter(v, ecart > 0.0f ? HUGE_VALF : -HUGE_VALF);
+                if (!std::isfinite(suivante) || !poser(suivante, point))
+                    break;
+                v = suivante;
+                if (point == cible) {
+                    trouvee = v;
+                    break;
+                }
+            }
+        }
+    }
+    champ = avant;
+    return trouvee;
+}
+
 bool t_couture::ExtremiteCommeLue(int p_extremite, const MesureExtremites& p_mesure) const {
     const ExtremiteLue& lue = f_extremitesLues[p_extremite];
     const uint8_t mode = p_extremite == 0 ? f_dispoContraintes.modeP1 : f_dispoContraintes.modeP2;
@@ -1267,6 +1332,25 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
         if (commeLues[k] || RatioSelonPosition(k, m, nouveau))
             ratio = nouveau;
     }
+    // An end measured where it lies is written with the value whose placement lands on it again.
+    // Far from the plane's origin its coordinates hold only millimetres (a sail outline some
+    // hundred kilometres long), and an end laid off its value (by a furling strip, or where the
+    // stored ends' line crosses the outline) and placed from the value measured there came back
+    // a millimetre along its side, with its curve: the next save differed from the first.
+    std::array<float, 2> distances = {0.0f, 0.0f};
+    for (int k = 0; k < 2; ++k) {
+        const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
+        if (mode == 1 || mode == 2)
+            distances[k] = commeLues[k] ? f_extremitesLues[k].valeur
+                           : selonCutAway[k]
+                               ? distancesCutAway[k]
+                               : seam_end_measured_distance(mode, m.longueurCote[k], m.position[k],
+                                                            m.posFromDeb[k], m.posFromFin[k]);
+        if (commeLues[k] || selonCutAway[k] || mode == kModePatchCoin || mode > kModeDernierValide)
+            continue;
+        float& valeur = mode == 1 || mode == 2 ? distances[k] : k == 0 ? d.ratioP1 : d.ratioP2;
+        valeur = ValeurQuiReplaceLExtremite(k, coinsEcrits[k], valeur);
+    }
 
     // ---- rows 25 to 29 ----
     s.WriteInt32(coinsEcrits[0]);
@@ -1297,11 +1381,7 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     for (int k = 0; k < 2; ++k) {
         const uint8_t mode = k == 0 ? d.modeP1 : d.modeP2;
         if (mode == 1 || mode == 2)
-            s.WriteSingle(commeLues[k] ? f_extremitesLues[k].valeur
-                          : selonCutAway[k]
-                              ? distancesCutAway[k]
-                              : seam_end_measured_distance(mode, m.longueurCote[k], m.position[k],
-                                                           m.posFromDeb[k], m.posFromFin[k]));
+            s.WriteSingle(distances[k]);
         else if (mode <= kModeDernierValide)
             s.WriteSingle(k == 0 ? d.ratioP1 : d.ratioP2);
         if (k == 0 ? d.AngleCstP1 : d.AngleCstP2)
