@@ -17,6 +17,7 @@
 #include "platform/string_list.h"
 #include "rig/records/mech_props.h"
 #include "scene/element3d.h"
+#include "seams/couture_points_controle.h"
 #include "seams/seam_zone.h"
 #include "surface/contour_zone.h"
 
