@@ -128,9 +128,11 @@ public:
 // the largest sails; settings files are far smaller. A reader of larger data passes its own bound.
 constexpr int64_t kMaxInflatedSize = int64_t{256} << 20;
 // Past kInflateRatioFloor bytes, data may inflate to no more than kMaxInflateRatio times its
-// compressed size: real data stays well below that, while a bomb of zeros reaches a thousand
-// and would otherwise cost the whole bound for a few hundred kilobytes of file.
-constexpr int64_t kMaxInflateRatio = 100;
+// compressed size: real data stays below that, while a bomb of zeros reaches a thousand and
+// would otherwise cost the whole bound for a few hundred kilobytes of file. The records of a
+// sail's panels repeat so much that a project of panelled sails reaches 135 (six sails of 1000
+// panels); at 100 the program wrote projects of 2200 panels that it could not open again.
+constexpr int64_t kMaxInflateRatio = 400;
 constexpr int64_t kInflateRatioFloor = int64_t{16} << 20;
 
 // Replaces the whole content (from position 0) by its zlib-format compression at level 6; the
