@@ -170,6 +170,8 @@ void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSet
                                       contourZone.Projeter_Point3d_Sur_PlanRef(bords.Pt_Chute_a(h)), res))
             continue;
         const int32_t indice = zone.ajouter_couture(couture_entre(zone, res, false, nullptr));
+        if (indice < 0)
+            continue;
         prendre_points(zone.get_couture(indice)->Getpolygone3d());
         zone.retirer_couture(indice, true);
     }
@@ -185,7 +187,7 @@ void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSet
             !DeuxCroisementsDistincts(contour, p_ligne.premier(), p_ligne.dernier(), res))
             return nullptr;
         const int32_t indice = zone.ajouter_couture(couture_entre(zone, res, p_geodesique, &p_ligne));
-        return zone.get_couture(indice);
+        return indice >= 0 ? zone.get_couture(indice) : nullptr;
     };
     const bool geodesiqueCotes = !p_reglages.f_modePliBandeParallele;
     t_couture* coutureCh = poser(*projeter(ligneCh), geodesiqueCotes);

@@ -159,7 +159,8 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, t_
         for (int32_t i = 0; i < O.NbCoutures(); ++i)
             if (std::unique_ptr<t_couture> couture =
                     couture_miroir(*this, *O.get_couture(i), p_PtAxeSym, p_normalePlanSym))
-                get_couture(ajouter_couture(std::move(couture)))->reconstruireCouture(Getcontour());
+                if (const int32_t indice = ajouter_couture(std::move(couture)); indice >= 0)
+                    get_couture(indice)->reconstruireCouture(Getcontour());
         copier_infos_miroir(*O.f_liste_infosPanneaux, *f_liste_infosPanneaux);
     }
 

@@ -88,6 +88,13 @@ float trial_rescaled_target(t_arbre_zones& p_zone, t_reference_decoupe& p_refere
     t_couture* seam = p_trial.get();
     AppliquerBlocScriptSurCouture(*seam, p_bloc);
     const int32_t index = p_zone.ajouter_couture(std::move(p_trial));
+    if (index < 0) {
+        // The zone refused the trial seam: nothing to measure.
+        p_zone.retirer_couture(seam, true);
+        Log("Cutting script: a trial seam of zone " + p_zone.GetidentificateurZone() +
+            " could not be placed; the target width stays " + std::to_string(p_target));
+        return p_target;
+    }
     const TrialSeamInZone guard(p_zone, seam);
     trial_apply_block_to_panel(p_zone, p_bloc, index, index - 1);
     trial_apply_block_to_panel(p_zone, p_bloc, index + 1, index);

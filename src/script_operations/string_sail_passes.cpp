@@ -147,7 +147,7 @@ void pass_seam_from_polyline(const FibreLayoutContext& p_ctx, t_polygone_2d p_po
     if (p_ctx.representation) {
         const int32_t index = p_ctx.zone.ajouter_couture(std::move(seam));
         t_listeInfoPanneau& infos = p_ctx.zone.Getliste_infosPanneaux();
-        if (script.f_IsScriptSangles && index < infos.GetCount()) {
+        if (script.f_IsScriptSangles && index >= 0 && index < infos.GetCount()) {
             t_infoPanneau& info = *infos.get_InfoPanneau(index);
             info.f_GroupeTissuFromScript = true;
             info.f_GroupeTissu = script.f_SanglesGroupeTissu;

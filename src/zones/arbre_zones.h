@@ -210,11 +210,19 @@ public:
     int32_t get_NbContourPatchInterne(int32_t p_indice);
 
     // Appends the seam, which the zone owns from then on, and the panel, dart and contour
-    // modification entries it brings; returns its index.
+    // modification entries it brings; returns its index. In a plan whose panels lie between
+    // seams, a seam that cannot bound panels (RaisonCoutureNonPlacable) is refused: it is kept
+    // aside (f_couturesRefusees), the reason is logged and -1 returned, so that the panels of the
+    // seams accepted still tile the zone.
     int32_t ajouter_couture(std::unique_ptr<t_couture> p_couture);
+    // Why the seam cannot bound panels of this zone: an end that lies on no segment of the zone's
+    // outline (a line that missed the outline gives no crossings), or two ends at one point.
+    // Empty when it can, or when the zone has no outline to judge by.
+    std::string RaisonCoutureNonPlacable(const t_couture& p_couture);
     // Takes the seam out with the entries it brought. The seam is handed back, or freed (and
     // nothing handed back) with p_DestroyCouture. An index outside the list, or a seam that is
-    // not the zone's, changes nothing; such a seam stays the caller's.
+    // not the zone's, changes nothing; such a seam stays the caller's. A seam the zone refused is
+    // handed back (or freed) alone.
     std::unique_ptr<t_couture> retirer_couture(int32_t p_indexCouture, bool p_DestroyCouture);
     std::unique_ptr<t_couture> retirer_couture(const t_couture* p_couture, bool p_DestroyCouture);
     // Appends the patch seam with its per-patch entries and one panel record; returns its index.
@@ -1514,6 +1522,10 @@ public:
     std::unique_ptr<t_arbre_zones> f_branche_a;
     std::unique_ptr<t_arbre_zones> f_branche_b;
     std::unique_ptr<t_liste_coutures> f_coutures;
+    // Seams ajouter_couture refused. They stay here, out of every list the panels are built from,
+    // until the zone goes or retirer_couture asks for one, so that a pointer a caller kept to a
+    // seam it handed over still names a seam.
+    std::vector<std::unique_ptr<t_couture>> f_couturesRefusees;
     std::unique_ptr<t_liste_coutures> f_patchesInternes;
     std::unique_ptr<T_ScriptDecoupe> f_scriptDecoupe;
     std::unique_ptr<t_Liste_arbre_zones> f_layers;

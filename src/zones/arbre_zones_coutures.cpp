@@ -5,8 +5,10 @@
 
 #include "curves/crossings2d.h"
 #include "curves/listes_polygones.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/contracts.h"
+#include "platform/notifier.h"
 #include "seams/couture_geo.h"
 #include "seams/liste_coutures.h"
 #include "seams/seam_dispositions.h"
@@ -21,6 +23,7 @@
 #include "zones/plan_de_coupe.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace tv {
@@ -65,9 +68,36 @@ void t_arbre_zones::CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32
                      false);
 }
 
+std::string t_arbre_zones::RaisonCoutureNonPlacable(const t_couture& p_couture) {
+    const t_contour_zone* contour = Getcontour_zone();
+    if (contour == nullptr || p_couture.Getcourbe() == nullptr)
+        return {};
+    const int32_t points = f_contour_zone->Getpolygone_projete().GetCount();
+    if (points < 2)
+        return {};
+    for (const int32_t anchor : {p_couture.Getip1(), p_couture.Getip2()})
+        if (anchor < 0 || anchor >= points)
+            return "an end lies on no segment of the zone's outline (outline segment " +
+                   std::to_string(anchor) + " of " + std::to_string(points - 1) + ")";
+    const t_vect3 debut = p_couture.Getcourbe()->Point_a(0.0f);
+    const t_vect3 fin = p_couture.Getcourbe()->Point_a(1.0f);
+    if (vect2_equal_tol({debut[0], debut[1]}, {fin[0], fin[1]}, geom_tolerance))
+        return "its two ends are one point";
+    return {};
+}
+
 int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
     TV_EXPECTS(p_couture != nullptr);
     const int32_t typePlan = GetType_Plan();
+    if (plan_a_panneaux_entre_coutures(typePlan)) {
+        const std::string raison = RaisonCoutureNonPlacable(*p_couture);
+        if (!raison.empty()) {
+            Log("Seam refused" + (f_identificateurZone.empty() ? "" : " by zone " + f_identificateurZone) +
+                ": " + raison);
+            f_couturesRefusees.push_back(std::move(p_couture));
+            return -1;
+        }
+    }
     std::unique_ptr<t_liste_NoeudModifContour> reference;
     if (typePlan == kPlanKindBattens)
         reference = std::make_unique<t_liste_NoeudModifContour>(GetListeNoeudPourModifContour());
@@ -173,9 +203,18 @@ std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture
 
 std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(const t_couture* p_couture, bool p_DestroyCouture) {
     const int32_t indice = GetIndiceCouture(p_couture);
-    if (indice < 0)
+    if (indice >= 0)
+        return retirer_couture(indice, p_DestroyCouture);
+    const auto refusee =
+        std::find_if(f_couturesRefusees.begin(), f_couturesRefusees.end(),
+                     [&](const std::unique_ptr<t_couture>& p_c) { return p_c.get() == p_couture; });
+    if (refusee == f_couturesRefusees.end())
         return nullptr;
-    return retirer_couture(indice, p_DestroyCouture);
+    std::unique_ptr<t_couture> couture = std::move(*refusee);
+    f_couturesRefusees.erase(refusee);
+    if (p_DestroyCouture)
+        couture.reset();
+    return couture;
 }
 
 void t_arbre_zones::RetirerModifsContourLatte(int32_t p_j0, int32_t p_j1) {

@@ -241,8 +241,9 @@ void t_arbre_zones::OLD_reconstruire_3DL() {
                 courbe.set_point_controle(pole, point);
             }
             couture->invaliderCouture();
-            t_couture& ajoutee = *get_couture(ajouter_couture(std::move(couture)));
-            ajoutee.reconstruireCouture(Getcontour());
+            const int32_t indice = ajouter_couture(std::move(couture));
+            if (indice >= 0)
+                get_couture(indice)->reconstruireCouture(Getcontour());
         }
     }
 }

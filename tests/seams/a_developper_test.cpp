@@ -340,12 +340,25 @@ TEST(MeshExport, ComplexElementPerPanelClosedAtItsEnds) {
     const t_Mat_entiers& rows = first.GetMailles();
     ASSERT_EQ(rows.GetCount(), 4);
     EXPECT_EQ(values(*rows.Items(1)), (std::vector<int32_t>{4, 5, 6, 7}));
-    EXPECT_EQ(values(*rows.Items(2)), (std::vector<int32_t>{7, 16, 3}));
-    EXPECT_EQ(values(*rows.Items(3)), (std::vector<int32_t>{7, 17, 3}));
-    EXPECT_EQ(first.GetNoeuds().Items(16), (t_vect3{3.5f, 0.5f, 0}));
-    EXPECT_EQ(first.GetNoeuds().Items(17), (t_vect3{3, 0.5f, 0}));
+    EXPECT_EQ(values(*rows.Items(2)), (std::vector<int32_t>{7, 8, 3}));
+    EXPECT_EQ(values(*rows.Items(3)), (std::vector<int32_t>{7, 9, 3}));
+    EXPECT_EQ(first.GetNoeuds().Items(8), (t_vect3{3.5f, 0.5f, 0}));
+    EXPECT_EQ(first.GetNoeuds().Items(9), (t_vect3{3, 0.5f, 0}));
     EXPECT_EQ(first.Getfacettes().GetCount(), 6 + 4);
+    // Each element holds the nodes it draws: its rows' eight, renumbered in row order, and the
+    // end's two. Both internal nodes lie in the first panel's strip and are drawn by it alone.
+    EXPECT_EQ(first.GetNoeuds().GetCount(), 10);
     EXPECT_EQ(first.GetPointsInt().GetCount(), 2);
+    EXPECT_EQ(second.GetNoeuds().GetCount(), 10);
+    EXPECT_EQ(second.GetPointsInt().GetCount(), 0);
+    ASSERT_EQ(second.GetMailles().GetCount(), 4);
+    for (int32_t r = 0; r < 2; ++r) {
+        const t_liste_entiers& row = *second.GetMailles().Items(r);
+        ASSERT_EQ(row.GetCount(), 4);
+        for (int32_t c = 0; c < 4; ++c)
+            EXPECT_EQ(second.GetNoeuds().Items(row.Items(c)), mesh->GetNoeuds_coutures().Items(8 + 4 * r + c))
+                << r << " " << c;
+    }
     for (int32_t m = 0; m < 4; ++m)
         EXPECT_FALSE(first.GetMailles_a_dessiner().GET_valeur(m)) << m;
 
@@ -358,6 +371,38 @@ TEST(MeshExport, ComplexElementPerPanelClosedAtItsEnds) {
     EXPECT_TRUE(bare.GetMailles_a_dessiner().GET_valeur(1));
 }
 
+TEST(MeshExport, ComplexElementsHoldOnlyTheNodesTheyDraw) {
+    // A thousand strips side by side: every element holds its own eight nodes, whatever the panel
+    // count, and an internal node goes to the strip that holds it, or to the first element.
+    constexpr int32_t kPanels = 1000;
+    t_3dAdevelopper mesh;
+    for (int32_t panel = 0; panel < kPanels; ++panel) {
+        for (int32_t side = 0; side < 2; ++side) {
+            std::vector<int32_t> numbers;
+            for (int32_t c = 0; c < 4; ++c) {
+                numbers.push_back(mesh.GetNoeuds_coutures().GetCount());
+                mesh.Ajouter_Noeud_coutures({static_cast<float>(c), static_cast<float>(2 * panel + side), 0});
+            }
+            mesh.Ajouter_Maille_coutures(row_of(numbers));
+        }
+        mesh.ajout_infozones(2);
+    }
+    mesh.Ajouter_Noeud_interne({1.5f, 2.0f * 700 + 0.5f, 0}, {0, 0, 1}, 0);
+    mesh.Ajouter_Noeud_interne({1.5f, 2.0f * 700 + 1.5f, 0}, {0, 0, 1}, 0);
+    std::unique_ptr<t_elt3d_complexe> complexe = mesh.export_3dComplexe(true);
+    ASSERT_EQ(complexe->Getelements().GetCount(), kPanels);
+    for (int32_t k = 0; k < kPanels; ++k) {
+        auto& element = dynamic_cast<t_3dFilaire&>(*complexe->Getelements().get_element(k));
+        ASSERT_EQ(element.GetNoeuds().GetCount(), 8) << k;
+        EXPECT_EQ(element.GetNoeuds().Items(element.GetMailles().Items(1)->Items(3)),
+                  (t_vect3{3, static_cast<float>(2 * k + 1), 0}))
+            << k;
+        EXPECT_EQ(element.GetPointsInt().GetCount(), k == 0 || k == 700 ? 1 : 0) << k;
+    }
+    auto& holder = dynamic_cast<t_3dFilaire&>(*complexe->Getelements().get_element(700));
+    EXPECT_EQ(holder.GetPointsInt().Items(0), (t_vect3{1.5f, 1400.5f, 0}));
+}
+
 TEST(MeshExport, ComplexElementEndsRunFromTheLaterRow) {
     std::unique_ptr<t_3dAdevelopper> mesh = two_panels();
     mesh->Getmailles_extremites().GetMaille(0)->Ajouter_element_Infopoint(1, 1, 1, 0, 0, 0);
@@ -366,15 +411,15 @@ TEST(MeshExport, ComplexElementEndsRunFromTheLaterRow) {
     auto& first = dynamic_cast<t_3dFilaire&>(*complexe->Getelements().get_element(0));
     const t_Mat_entiers& rows = first.GetMailles();
     ASSERT_EQ(rows.GetCount(), 6);
-    EXPECT_EQ(values(*rows.Items(2)), (std::vector<int32_t>{4, 16, 0}));
-    EXPECT_EQ(values(*rows.Items(3)), (std::vector<int32_t>{4, 17, 0}));
+    EXPECT_EQ(values(*rows.Items(2)), (std::vector<int32_t>{4, 8, 0}));
+    EXPECT_EQ(values(*rows.Items(3)), (std::vector<int32_t>{4, 9, 0}));
     // The finish row is taken backwards; its chord has one node per extremity node.
-    EXPECT_EQ(values(*rows.Items(4)), (std::vector<int32_t>{7, 18, 19, 3}));
-    EXPECT_EQ(first.GetNoeuds().Items(18), (t_vect3{3.5f, 2.5f, 0}));
-    EXPECT_EQ(first.GetNoeuds().Items(19), (t_vect3{3.5f, 0.5f, 0}));
-    EXPECT_EQ(values(*rows.Items(5)), (std::vector<int32_t>{7, 20, 21, 3}));
-    EXPECT_NEAR(first.GetNoeuds().Items(20)[1], 2.0f / 3, 1e-6);
-    EXPECT_NEAR(first.GetNoeuds().Items(21)[1], 1.0f / 3, 1e-6);
+    EXPECT_EQ(values(*rows.Items(4)), (std::vector<int32_t>{7, 10, 11, 3}));
+    EXPECT_EQ(first.GetNoeuds().Items(10), (t_vect3{3.5f, 2.5f, 0}));
+    EXPECT_EQ(first.GetNoeuds().Items(11), (t_vect3{3.5f, 0.5f, 0}));
+    EXPECT_EQ(values(*rows.Items(5)), (std::vector<int32_t>{7, 12, 13, 3}));
+    EXPECT_NEAR(first.GetNoeuds().Items(12)[1], 2.0f / 3, 1e-6);
+    EXPECT_NEAR(first.GetNoeuds().Items(13)[1], 1.0f / 3, 1e-6);
     EXPECT_TRUE(first.GetMailles_a_dessiner().GET_valeur(4));
     EXPECT_FALSE(first.GetMailles_a_dessiner().GET_valeur(5));
 }
