@@ -685,6 +685,8 @@ private:
     bool f_loadingBlocked = false;
     bool f_loadRunning = false;
     bool f_modified = false;
+    // The sun window has been given the observer values of the project loaded last.
+    bool f_sunPlaceHanded = false;
     int f_batchState = -1;
     bool f_agentMode = false;
     bool f_agentModeAtStart = false;

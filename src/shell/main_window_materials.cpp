@@ -15,6 +15,7 @@
 #include "platform/string_list.h"
 #include "settings/tarvano_software.h"
 #include "shell/materials_panel.h"
+#include "shell/project_files.h"
 #include "shell/start_file.h"
 #include "shell/view3d_window.h"
 #include "surface/groupe_tissu.h"
@@ -69,10 +70,6 @@ void follow_supporting_panels(t_arbre_zones& p_zone) {
         for (t_arbre_zones* branch : {p_zone.Getbranche_a(), p_zone.Getbranche_b()})
             if (branch != nullptr)
                 follow_supporting_panels(*branch);
-}
-
-std::string folder_of(const std::string& p_fileName) {
-    return std::filesystem::path(p_fileName).parent_path().string();
 }
 
 // Whether the order form of the sail's measurement sheet lets the customer choose materials
@@ -264,7 +261,8 @@ void TFormTarvanoProjectViewer::TBXLinkLoadMaterialSelectionClick() {
                                            : f_options.executable;
         last = std::filesystem::path(executable).replace_extension(".xvm").string();
     }
-    const std::string chosen = f_materialFileChooser(false, "Load material file...", folder_of(last),
+    const std::string chosen = f_materialFileChooser(false, "Load material file...",
+                                                     file_dialog_folder(last, f_options.programFolder),
                                                      "Material file (*.XVM) (*.xvm)");
     if (!chosen.empty() && lower_extension(chosen) == ".xvm")
         LoadMaterialMappingFile(chosen);
@@ -272,7 +270,9 @@ void TFormTarvanoProjectViewer::TBXLinkLoadMaterialSelectionClick() {
 
 void TFormTarvanoProjectViewer::TBXLinkSaveMaterialSelectionClick() {
     const std::string chosen = f_materialFileChooser(
-        true, "Save material map", folder_of(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile),
+        true, "Save material map",
+        file_dialog_folder(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile,
+                           f_options.programFolder),
         "xvm file (*.xvm)");
     if (chosen.empty())
         return;
