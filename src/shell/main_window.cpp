@@ -708,10 +708,13 @@ void TFormTarvanoProjectViewer::InstallHooks() {
     t_TarvanoSoftware& application = tarvano_software();
     // Picking gives panels their materials in materials mode. What a hook raises is shown here: it
     // must not leave through the view's event handling.
-    application.OnElementPicked = [this](const std::string& p_ident, const std::string&, const std::string&,
-                                         bool p_redraw, int32_t, int32_t, t_element3D&) {
+    application.OnElementPicked = [this](const std::string& p_ident, const std::string&,
+                                         const std::string& p_anchor, bool p_redraw, int32_t p_y, int32_t p_x,
+                                         t_element3D& p_element) {
         try {
             OnElementPicked(p_ident, p_redraw);
+            if (!f_materialsMode)
+                SayWhatWasPicked(p_element, p_anchor, QPoint(p_x, p_y));
         } catch (const std::exception& e) {
             ShowMessage(e.what());
         }

@@ -19,6 +19,7 @@
 #include "shell/start_file.h"
 #include "shell/view3d_window.h"
 #include "surface/groupe_tissu.h"
+#include "view/window3d/form_visu_skeleton.h"
 #include "zones/arbre_zones.h"
 #include "zones/description_panneau.h"
 #include "zones/info_panneau.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolTip>
 
 #include <exception>
 #include <filesystem>
@@ -174,8 +176,12 @@ bool TFormTarvanoProjectViewer::AssignPickedMaterial(const std::string& p_ident)
     const int32_t group = f_materialIndexes[static_cast<size_t>(line)];
     if (groups == nullptr || group >= groups->GetCount())
         return false;
-    if (t_infoPanneau* info = material_panel_info(*f_currentSail, p_ident))
+    if (t_infoPanneau* info = material_panel_info(*f_currentSail, p_ident);
+        info != nullptr && info->f_GroupeTissu != groups->get_GroupTissu(group).nom) {
         info->f_GroupeTissu = groups->get_GroupTissu(group).nom;
+        // The project stores each panel's material.
+        f_modified = true;
+    }
     return true;
 }
 
@@ -188,6 +194,14 @@ void TFormTarvanoProjectViewer::OnElementPicked(const std::string& p_ident, bool
         f_currentSail->invaliderRepresentation3dVSk(false);
         RefreshViews();
     }
+}
+
+void TFormTarvanoProjectViewer::SayWhatWasPicked(const t_element3D& p_element, const std::string& p_anchor,
+                                                 QPoint p_screen) {
+    std::string text = pick_caption(p_element);
+    if (!p_anchor.empty())
+        text += ", anchor " + p_anchor;
+    QToolTip::showText(p_screen, QString::fromStdString(text), this);
 }
 
 void TFormTarvanoProjectViewer::OnElementsPicked(const TStringList& p_idents, bool p_redraw) {

@@ -464,7 +464,9 @@ void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fil
         t_MaterialsMappingList mappings;
         TFileStream file(p_fileName, fmOpenRead);
         mappings.LoadFromStream(file);
-        apply_material_mappings(*f_project->GetBoat0(), mappings);
+        // The project stores the panels' materials.
+        if (apply_material_mappings(*f_project->GetBoat0(), mappings) > 0)
+            f_modified = true;
     }
     RefreshViews();
 }

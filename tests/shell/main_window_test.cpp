@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWidgetAction>
 
@@ -959,6 +960,18 @@ TEST_F(MainWindowTest, FileDialogsStartAmongTheUsersProjects) {
                                      std::filesystem::weakly_canonical(temp.file("boats")).string(),
                                      std::filesystem::weakly_canonical(temp.file("boats")).string()));
     EXPECT_TRUE(std::filesystem::is_directory(projects));
+}
+
+TEST_F(MainWindowTest, APickOutsideMaterialsModeSaysWhatWasPicked) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    window->show();
+    t_element3D& positioning = *window->GetCurrentBoat()->Getliste_triangu().get_element(0);
+    ASSERT_EQ(positioning.Getidentificateur(), "MAIN");
+    tarvano_software().OnElementPicked("MAIN", "", "Head", true, 100, 200, positioning);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "MAIN (sail positioning), anchor Head");
+    QToolTip::hideText();
 }
 
 } // namespace
