@@ -24,6 +24,7 @@
 #include "shell/os_info.h"
 #include "shell/password_dialog.h"
 #include "shell/presentation_properties.h"
+#include "shell/project_files.h"
 #include "shell/remote_help.h"
 #include "shell/rig_structure_panel.h"
 #include "shell/setup_window.h"
@@ -34,10 +35,13 @@
 #include "view/toolbar_layout.h"
 #include "view/windows/form_sail_chart.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -48,17 +52,20 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMargins>
 #include <QMenu>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSizePolicy>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -152,6 +159,25 @@ std::string choose_file(QWidget* p_parent, bool p_save, const std::string& p_tit
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::string();
     return dialog.selectedFiles().front().toStdString();
+}
+
+// A toolbar of the top bar: one row kTopBarHeight high, which a toolbar too narrow for its commands
+// leaves through its extension button, dropping the rest in rows over the view. A fixed height
+// would keep that drop-down closed, so the row's height is the toolbar's size hint instead.
+class TopBarToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+    QSize sizeHint() const override { return {QToolBar::sizeHint().width(), kTopBarHeight}; }
+    QSize minimumSizeHint() const override { return {QToolBar::minimumSizeHint().width(), kTopBarHeight}; }
+};
+
+// A control in which a typed letter is text or a search: an edit, a list, a tree, a drop-down list.
+// The letters that command the window act everywhere else.
+bool takes_text(const QWidget& p_control) {
+    return p_control.testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QLineEdit*>(&p_control) ||
+           qobject_cast<const QAbstractSpinBox*>(&p_control) || qobject_cast<const QComboBox*>(&p_control) ||
+           qobject_cast<const QAbstractItemView*>(&p_control) || qobject_cast<const QTextEdit*>(&p_control) ||
+           qobject_cast<const QPlainTextEdit*>(&p_control);
 }
 
 // How a command of the table starts: enabled and shown unless its row says otherwise.
@@ -427,7 +453,7 @@ void TFormTarvanoProjectViewer::BuildLayout() {
     setWindowTitle(kProgramTitle);
     // One row of toolbars that stay where they are, each command by its caption.
     auto make_toolbar = [this](const char* p_title, const char* p_name) {
-        auto* bar = new QToolBar(p_title, this);
+        auto* bar = new TopBarToolBar(p_title, this);
         bar->setObjectName(p_name);
         bar->setFloatable(false);
         bar->setMovable(false);
@@ -440,8 +466,6 @@ void TFormTarvanoProjectViewer::BuildLayout() {
     f_toolbars.push_back(make_toolbar("Sails", "TBXToolbarSails"));
     f_toolbars.push_back(make_toolbar("Miscellaneous", "TBXToolbarMisc"));
     f_toolbars.push_back(make_toolbar("Help", "TBXToolbarHelp"));
-    for (QToolBar* bar : f_toolbars)
-        bar->setFixedHeight(kTopBarHeight);
 
     f_contentPanel = new QWidget(this);
     f_contentPanel->setObjectName("PanelContent");
@@ -684,10 +708,13 @@ void TFormTarvanoProjectViewer::InstallHooks() {
     t_TarvanoSoftware& application = tarvano_software();
     // Picking gives panels their materials in materials mode. What a hook raises is shown here: it
     // must not leave through the view's event handling.
-    application.OnElementPicked = [this](const std::string& p_ident, const std::string&, const std::string&,
-                                         bool p_redraw, int32_t, int32_t, t_element3D&) {
+    application.OnElementPicked = [this](const std::string& p_ident, const std::string&,
+                                         const std::string& p_anchor, bool p_redraw, int32_t p_y, int32_t p_x,
+                                         t_element3D& p_element) {
         try {
             OnElementPicked(p_ident, p_redraw);
+            if (!f_materialsMode)
+                SayWhatWasPicked(p_element, p_anchor, QPoint(p_x, p_y));
         } catch (const std::exception& e) {
             ShowMessage(e.what());
         }
@@ -808,9 +835,13 @@ void TFormTarvanoProjectViewer::TBXItemRunVNCClick(bool p_secondary) {
 }
 
 void TFormTarvanoProjectViewer::TBXItemShadowsClick() {
-    if (f_view != nullptr && f_project)
-        f_view->ShowSunPosition(f_project->f_obsLatitude, f_project->f_obsLongitude,
-                                f_project->f_obsUTCOffset, f_project->f_obsDateTime);
+    if (f_view == nullptr || !f_project)
+        return;
+    // The window takes the place the project stores once for each project loaded; shown again, it
+    // keeps the place the user applied.
+    f_view->ShowSunPosition(f_project->f_obsLatitude, f_project->f_obsLongitude, f_project->f_obsUTCOffset,
+                            f_project->f_obsDateTime, !f_sunPlaceHanded);
+    f_sunPlaceHanded = true;
 }
 
 void TFormTarvanoProjectViewer::ShowNewVersionCommand() {
@@ -1111,7 +1142,7 @@ bool TFormTarvanoProjectViewer::eventFilter(QObject* p_watched, QEvent* p_event)
                 TBXItemUpdateElemClick();
             else if (key->key() == Qt::Key_Escape)
                 StopSleepMode();
-            else if (key->text() == "s" || key->text() == "S")
+            else if ((key->text() == "s" || key->text() == "S") && widget == target && !takes_text(*target))
                 ToggleSleepMode();
         }
     }
@@ -1202,7 +1233,7 @@ bool TFormTarvanoProjectViewer::SaveProject() {
     ConfigPathsGroup& paths = tarvano_software().GetSettings().f_config.Paths;
     const std::string& start = paths.LastSavedFile.empty() ? paths.LastOpenedFile : paths.LastSavedFile;
     std::string fileName =
-        f_saveFileChooser("Save project...", std::filesystem::path(start).parent_path().string(),
+        f_saveFileChooser("Save project...", file_dialog_folder(start, f_options.programFolder),
                           "Tarvano project (*.XVK) (*.xvk)");
     if (fileName.empty())
         return false;

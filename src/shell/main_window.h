@@ -21,6 +21,7 @@
 #include "view/window3d/sm_thread.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -61,6 +62,7 @@ class t_SailChart;
 class t_BoatGenOD;
 class t_PriseCotesOD;
 class t_TarvanoViewerProject;
+class t_element3D;
 class t_VoileSk;
 class t_bateau;
 class t_infosTN;
@@ -330,6 +332,8 @@ public:
     // Picking hooks: the picked panels or internal patches of the current sail take the material of
     // the selected line, then the internal patches follow their panels.
     void OnElementPicked(const std::string& p_ident, bool p_redraw);
+    // Outside materials mode a pick only names what was picked, in a hint at the screen point.
+    void SayWhatWasPicked(const t_element3D& p_element, const std::string& p_anchor, QPoint p_screen);
     void OnElementsPicked(const TStringList& p_idents, bool p_redraw);
     bool IsElementSelectable(const std::string& p_ident) const;
     // Every internal patch of the current sail's cutting plan takes its supporting panel's group.
@@ -685,6 +689,8 @@ private:
     bool f_loadingBlocked = false;
     bool f_loadRunning = false;
     bool f_modified = false;
+    // The sun window has been given the observer values of the project loaded last.
+    bool f_sunPlaceHanded = false;
     int f_batchState = -1;
     bool f_agentMode = false;
     bool f_agentModeAtStart = false;

@@ -15,9 +15,11 @@
 #include "platform/string_list.h"
 #include "settings/tarvano_software.h"
 #include "shell/materials_panel.h"
+#include "shell/project_files.h"
 #include "shell/start_file.h"
 #include "shell/view3d_window.h"
 #include "surface/groupe_tissu.h"
+#include "view/window3d/form_visu_skeleton.h"
 #include "zones/arbre_zones.h"
 #include "zones/description_panneau.h"
 #include "zones/info_panneau.h"
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolTip>
 
 #include <exception>
 #include <filesystem>
@@ -69,10 +72,6 @@ void follow_supporting_panels(t_arbre_zones& p_zone) {
         for (t_arbre_zones* branch : {p_zone.Getbranche_a(), p_zone.Getbranche_b()})
             if (branch != nullptr)
                 follow_supporting_panels(*branch);
-}
-
-std::string folder_of(const std::string& p_fileName) {
-    return std::filesystem::path(p_fileName).parent_path().string();
 }
 
 // Whether the order form of the sail's measurement sheet lets the customer choose materials
@@ -177,8 +176,12 @@ bool TFormTarvanoProjectViewer::AssignPickedMaterial(const std::string& p_ident)
     const int32_t group = f_materialIndexes[static_cast<size_t>(line)];
     if (groups == nullptr || group >= groups->GetCount())
         return false;
-    if (t_infoPanneau* info = material_panel_info(*f_currentSail, p_ident))
+    if (t_infoPanneau* info = material_panel_info(*f_currentSail, p_ident);
+        info != nullptr && info->f_GroupeTissu != groups->get_GroupTissu(group).nom) {
         info->f_GroupeTissu = groups->get_GroupTissu(group).nom;
+        // The project stores each panel's material.
+        f_modified = true;
+    }
     return true;
 }
 
@@ -191,6 +194,14 @@ void TFormTarvanoProjectViewer::OnElementPicked(const std::string& p_ident, bool
         f_currentSail->invaliderRepresentation3dVSk(false);
         RefreshViews();
     }
+}
+
+void TFormTarvanoProjectViewer::SayWhatWasPicked(const t_element3D& p_element, const std::string& p_anchor,
+                                                 QPoint p_screen) {
+    std::string text = pick_caption(p_element);
+    if (!p_anchor.empty())
+        text += ", anchor " + p_anchor;
+    QToolTip::showText(p_screen, QString::fromStdString(text), this);
 }
 
 void TFormTarvanoProjectViewer::OnElementsPicked(const TStringList& p_idents, bool p_redraw) {
@@ -264,7 +275,8 @@ void TFormTarvanoProjectViewer::TBXLinkLoadMaterialSelectionClick() {
                                            : f_options.executable;
         last = std::filesystem::path(executable).replace_extension(".xvm").string();
     }
-    const std::string chosen = f_materialFileChooser(false, "Load material file...", folder_of(last),
+    const std::string chosen = f_materialFileChooser(false, "Load material file...",
+                                                     file_dialog_folder(last, f_options.programFolder),
                                                      "Material file (*.XVM) (*.xvm)");
     if (!chosen.empty() && lower_extension(chosen) == ".xvm")
         LoadMaterialMappingFile(chosen);
@@ -272,7 +284,9 @@ void TFormTarvanoProjectViewer::TBXLinkLoadMaterialSelectionClick() {
 
 void TFormTarvanoProjectViewer::TBXLinkSaveMaterialSelectionClick() {
     const std::string chosen = f_materialFileChooser(
-        true, "Save material map", folder_of(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile),
+        true, "Save material map",
+        file_dialog_folder(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile,
+                           f_options.programFolder),
         "xvm file (*.xvm)");
     if (chosen.empty())
         return;

@@ -180,6 +180,9 @@ void TFormTarvanoProjectViewer::BuildSailsMenu() {
 }
 
 void TFormTarvanoProjectViewer::SetSailVisible(t_VoileSk& p_sail, bool p_visible) {
+    // The project stores which sails are drawn.
+    if (p_sail.GetaDessiner() != p_visible)
+        f_modified = true;
     p_sail.SetaDessiner(p_visible);
     if (p_visible)
         SetCurrentSail(&p_sail, false);
@@ -203,6 +206,7 @@ void TFormTarvanoProjectViewer::CloseSail(t_VoileSk& p_sail) {
         f_project->DeleteSheetAndSail(sheet);
     else
         f_project->DeleteSailAndSheet(index);
+    f_modified = true;
     if (f_view != nullptr)
         f_view->SetCurrentBoat(boat);
     RefreshViews();
@@ -286,6 +290,7 @@ void TFormTarvanoProjectViewer::ChangeSubProjectRigColor(t_repere_cplx& p_frame)
                            static_cast<uint8_t>(chosen.blue())};
     p_frame.UpdateCouleur(colour, 255, t_coul4{0.99f, 0.95f, 0.95f, 0.95f}, true);
     p_frame.ReInitFromParams(true);
+    f_modified = true;
     RecomputeRig();
     RefreshViews();
 }
@@ -299,6 +304,7 @@ void TFormTarvanoProjectViewer::ChangeSubProjectSailsColor(t_repere_cplx& p_fram
     for (t_VoileSk* sail : SailsInFrame(p_frame))
         if (sail->Getskeleton() != nullptr)
             sail->Getskeleton()->Setcouleur_Squelette(colour);
+    f_modified = true;
     RefreshViews();
 }
 
@@ -322,6 +328,7 @@ void TFormTarvanoProjectViewer::SetSubProjectPosition(t_repere_cplx& p_frame) {
     }
     p_frame.SetTranslation(t_vect3{0.0f, 0.0f, z});
     p_frame.ReInitFromParams(true);
+    f_modified = true;
     RecomputeRig();
     if (t_bateau* boat = GetCurrentBoat())
         boat->AjusterToutesVoilesSurPropreTriangu();
@@ -330,6 +337,7 @@ void TFormTarvanoProjectViewer::SetSubProjectPosition(t_repere_cplx& p_frame) {
 
 void TFormTarvanoProjectViewer::ToggleSubProjectVisible(t_repere_cplx& p_frame) {
     p_frame.SetaDessiner(!p_frame.GetaDessiner());
+    f_modified = true;
     RecomputeRig();
     RefreshViews();
 }

@@ -26,6 +26,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tv {
 
@@ -40,20 +42,38 @@ bool is_order_extension(const std::string& p_extension) {
     return p_extension == ".xsc" || p_extension == ".xml" || p_extension == ".xelv";
 }
 
+// The picture kinds the 3D view reads as its background.
+bool is_picture_extension(const std::string& p_extension) {
+    return p_extension == ".png" || p_extension == ".gif" || p_extension == ".bmp" || p_extension == ".jpg" ||
+           p_extension == ".jpeg";
+}
+
+// What the user is told of the dropped files that were not taken: one line for each, with why.
+std::string dropped_files_refusal(const std::vector<std::string>& p_lines) {
+    std::string text =
+        p_lines.size() == 1 ? "A dropped file was not taken:" : "Some dropped files were not taken:";
+    for (const std::string& line : p_lines)
+        text += "\r\n" + line;
+    return text;
+}
+
 // The message of a load that failed, by its result. The message of an invalid file asks the user
 // to send "this file": it names the file on a line of its own, as a file opened at start (from
-// the command line or the start file) is shown nowhere else, and what failed on the next line.
+// the command line or the start file) is shown nowhere else, and says why it did not read when
+// the reader said so.
 std::string load_failure_message(int p_result, const std::string& p_fileStamp, const std::string& p_fileName,
-                                 const std::string& p_failure) {
+                                 const std::string& p_reason) {
     if (p_result == kLoadWrongPassword)
         return "Invalid password. Please contact your designer.";
     if (p_result == kLoadTooNew)
         return std::string("Your version of Tarvano-Viewer is too old to read this file... (File:") +
                p_fileStamp + "; TNViewer:" + kFileVersion +
                ").\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
-    return std::string("Invalid file. Please contact your designer and send this file to ") +
-           kSupportAddress + ".\r\nFile: \"" + p_fileName + "\"" +
-           (p_failure.empty() ? std::string() : "\r\nReason: " + p_failure);
+    std::string message = std::string("Invalid file. Please contact your designer and send this file to ") +
+                          kSupportAddress + ".\r\nFile: \"" + p_fileName + "\"";
+    if (!p_reason.empty())
+        message += "\r\nThe file could not be read: " + p_reason;
+    return message;
 }
 
 // Why a file named on the command line is not opened, as the user is told; empty when it is.
@@ -96,11 +116,12 @@ void TFormTarvanoProjectViewer::TBXItemOpenProjectClick() {
                                : "Tarvano project (*.XVK) (*.xvk);;Material file (*.XVM) (*.xvm)";
         std::string& last = tarvano_software().GetSettings().f_config.Paths.LastOpenedFile;
         if (last.empty())
-            last = (std::filesystem::path(QCoreApplication::applicationFilePath().toStdString())
-                        .replace_extension(".xvk"))
+            last = (std::filesystem::path(f_options.programFolder) /
+                    std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename())
+                       .replace_extension(".xvk")
                        .string();
-        const std::string folder = std::filesystem::path(last).parent_path().string();
-        const std::string chosen = f_openFileChooser("Load project...", folder, filter);
+        const std::string chosen =
+            f_openFileChooser("Load project...", file_dialog_folder(last, f_options.programFolder), filter);
         if (chosen.empty())
             return;
         const std::string extension = lower_extension(chosen);
@@ -196,6 +217,7 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
                                  f_commands.associatedText, f_commands.rigStructure})
             command->setVisible(false);
         f_mobileProject.Reset();
+        f_sunPlaceHanded = false;
         if (!adding) {
             f_project = std::move(candidate);
             f_modified = false;
@@ -334,12 +356,19 @@ void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_file
     if (f_loadingBlocked || f_loadRunning)
         return;
     DxfDropState dxfDrop;
+    std::vector<std::string> refused;
+    const auto refuse = [&refused](const std::string& p_file, const std::string& p_why) {
+        refused.push_back("\"" + std::filesystem::path(p_file).filename().string() + "\": " + p_why);
+    };
     for (const std::string& file : p_files) {
         const std::string extension = lower_extension(file);
         if (is_project_extension(extension)) {
             GuardedLoad([&] { LoadProjectFile(file, nullptr, true); });
-        } else if (extension == ".bmp" || extension == ".jpg" || extension == ".jpeg") {
-            if (f_view != nullptr)
+        } else if (is_picture_extension(extension)) {
+            // The view tells itself why a picture does not read.
+            if (!f_library.f_BackgroundUserChoice)
+                refuse(file, "the library sets the background of the 3D view.");
+            else if (f_view != nullptr)
                 f_view->LoadBackgroundPictureFile(file);
         } else if (extension == ".mru") {
             GuardedLoad([&] { LoadMeasurementRules(file); });
@@ -349,14 +378,24 @@ void TFormTarvanoProjectViewer::DropFiles(const std::vector<std::string>& p_file
             GuardedLoad([&] { LoadMaterialMappingFile(file); });
         } else if (is_order_extension(extension)) {
             GuardedLoad([&] { ImportOrderFile(file); });
-        } else if (extension == ".dxf" && !f_agentMode) {
-            ++dxfDrop.position;
-            GuardedLoad([&] { ImportDroppedDxf(file, dxfDrop); });
+        } else if (extension == ".dxf") {
+            if (f_agentMode) {
+                refuse(file, "drawings are not imported in agent mode.");
+            } else {
+                ++dxfDrop.position;
+                GuardedLoad([&] { ImportDroppedDxf(file, dxfDrop); });
+            }
+        } else {
+            refuse(file, "the viewer opens projects (.xvk, .xvka), pictures (.png, .gif, .bmp, .jpg, .jpeg), "
+                         "measurement rules (.mru), material files (.xvm), orders (.xsc, .xml, .xelv) and "
+                         "drawings (.dxf).");
         }
         // The loader's wrong-password block stops the rest of the drop too.
         if (f_loadingBlocked)
             break;
     }
+    if (!refused.empty())
+        Notice(dropped_files_refusal(refused));
 }
 
 void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, DxfDropState& pv_drop) {
@@ -425,7 +464,9 @@ void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fil
         t_MaterialsMappingList mappings;
         TFileStream file(p_fileName, fmOpenRead);
         mappings.LoadFromStream(file);
-        apply_material_mappings(*f_project->GetBoat0(), mappings);
+        // The project stores the panels' materials.
+        if (apply_material_mappings(*f_project->GetBoat0(), mappings) > 0)
+            f_modified = true;
     }
     RefreshViews();
 }

@@ -17,8 +17,13 @@
 namespace tv {
 
 void TFormTarvanoProjectViewer::CreateRigStructurePanel() {
+    // The panel refreshes the views after it moved an element, which the project stores.
     f_rigStructurePanel = new RigStructurePanel([this] { return GetCurrentBoat(); },
-                                                [this] { RefreshViews(); }, f_contentPanel);
+                                                [this] {
+                                                    f_modified = true;
+                                                    RefreshViews();
+                                                },
+                                                f_contentPanel);
     f_rigStructurePanel->hide();
     f_panelStructureResize = new RigStructureSplitter(f_contentPanel);
     f_panelStructureResize->hide();

@@ -4,6 +4,7 @@
 #include "boat/project/materials_mapping.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "platform/folders.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 #include "scene/elt3d_complexe.h"
@@ -12,13 +13,27 @@
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tv {
 
 namespace {
+
+// Whether p_path is p_folder or lies inside it, both made absolute and normal.
+bool lies_in(const std::filesystem::path& p_path, const std::string& p_folder) {
+    if (p_folder.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(p_folder, error);
+    if (error)
+        return false;
+    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), p_path.begin(), p_path.end());
+    return end == folder.end();
+}
 
 // The trimmed part after the first "/", or nothing without one.
 std::optional<std::string> part_after_slash(const std::string& p_name) {
@@ -53,6 +68,23 @@ std::shared_ptr<const ResourceSet> project_resources(t_TarvanoViewerProject& p_p
 }
 
 } // namespace
+
+std::string file_dialog_folder(const std::string& p_lastFile, const std::string& p_programFolder) {
+    std::error_code error;
+    if (!p_lastFile.empty()) {
+        const std::filesystem::path folder =
+            std::filesystem::weakly_canonical(std::filesystem::path(p_lastFile).parent_path(), error);
+        if (!error && !folder.empty() && std::filesystem::is_directory(folder, error) &&
+            !lies_in(folder, p_programFolder) && !lies_in(folder, install_folder_for(p_programFolder)) &&
+            !lies_in(folder, executable_folder()))
+            return folder.string();
+    }
+    const std::string& projects = tarvano_software().GetSettings().f_config.Paths.ProjectsPath;
+    if (projects.empty())
+        return documents_folder();
+    std::filesystem::create_directories(projects, error);
+    return projects;
+}
 
 void prepare_loaded_project(t_TarvanoViewerProject& p_project) {
     t_bateau* boat = p_project.GetBoat0();

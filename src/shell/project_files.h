@@ -25,6 +25,12 @@ t_VoileSk* sail_for_mapping(const t_liste_voiles& p_sails, const std::string& p_
 // a sail that changed has its 3D representation invalidated. Returns how many sails changed.
 int apply_material_mappings(t_bateau& p_boat, const t_MaterialsMappingList& p_mappings);
 
+// The folder a file dialog starts in: the folder of p_lastFile, the file the user opened or saved
+// last, when it exists and lies outside the program's own folders (p_programFolder and the running
+// executable's, and the install folder beside it, which hold the shipped sample); otherwise the
+// settings' projects folder in the user's documents, made when missing.
+std::string file_dialog_folder(const std::string& p_lastFile, const std::string& p_programFolder);
+
 // What a project needs once it is read, before it is shown: every sail of boat 0 gets the
 // temporary folder of the settings, the rig root's identifier ends with exactly one "…", the rig
 // takes the project's attached files as its resources and is recomputed, and every sail is fitted

@@ -256,6 +256,17 @@ QWidget* TFormSetupTarvano::BuildMiscPage() {
     f_invertMouseWheelZoom =
         setup_check(*wheelLayout, "Invert mouse wheel zoom", "CheckBoxInvertMouseWheelZoom");
     layout->addWidget(wheel);
+    // The geographic service the sun position window asks for the time zone of a place.
+    auto* timeZone = new QGroupBox("Time-zone service (sun position):");
+    auto* timeZoneLayout = new QFormLayout(timeZone);
+    f_timeZoneService = setup_edit("EditTimeZoneService");
+    f_timeZoneServiceUser = setup_edit("EditTimeZoneServiceUser");
+    timeZoneLayout->addRow("Host", f_timeZoneService);
+    timeZoneLayout->addRow("Account name", f_timeZoneServiceUser);
+    f_timeZoneServiceUseSSL = new QCheckBox("Secure connection (https)");
+    f_timeZoneServiceUseSSL->setObjectName("CheckBoxTimeZoneServiceUseSSL");
+    timeZoneLayout->addRow(f_timeZoneServiceUseSSL);
+    layout->addWidget(timeZone);
     layout->addStretch(1);
     return page;
 }
@@ -651,6 +662,9 @@ void TFormSetupTarvano::FillInterfaceFromConfig() {
     f_useOldStyleDialogs->setChecked(config.Misc.UseOldStyleDialogs);
     f_addProjectFolder->setChecked(config.Misc.AddProjectFolderToQuickAccess);
     f_invertMouseWheelZoom->setChecked(config.Misc.InvertMouseWheelZoom);
+    f_timeZoneService->setText(setup_text(config.SunPosParams.TimeZoneService));
+    f_timeZoneServiceUser->setText(setup_text(config.SunPosParams.TimeZoneServiceUser));
+    f_timeZoneServiceUseSSL->setChecked(config.SunPosParams.TimeZoneServiceUseSSL);
 
     const ConfigView3DGroup& view = config.View3D;
     const t_Unite large = config.Units.Large;
@@ -750,6 +764,9 @@ void TFormSetupTarvano::FillConfigFromInterface() {
     config.Misc.UseOldStyleDialogs = f_useOldStyleDialogs->isChecked();
     config.Misc.AddProjectFolderToQuickAccess = f_addProjectFolder->isChecked();
     config.Misc.InvertMouseWheelZoom = f_invertMouseWheelZoom->isChecked();
+    config.SunPosParams.TimeZoneService = setup_string(*f_timeZoneService);
+    config.SunPosParams.TimeZoneServiceUser = setup_string(*f_timeZoneServiceUser);
+    config.SunPosParams.TimeZoneServiceUseSSL = f_timeZoneServiceUseSSL->isChecked();
 
     ConfigView3DGroup& view = config.View3D;
     // The lengths are read in the unit they were shown in, before the units are read.

@@ -135,6 +135,9 @@ private:
     QCheckBox* f_useOldStyleDialogs = nullptr;
     QCheckBox* f_addProjectFolder = nullptr;
     QCheckBox* f_invertMouseWheelZoom = nullptr;
+    QLineEdit* f_timeZoneService = nullptr;
+    QLineEdit* f_timeZoneServiceUser = nullptr;
+    QCheckBox* f_timeZoneServiceUseSSL = nullptr;
 
     // 3D View: reference plane.
     QLabel* f_refPlanHeightLabel = nullptr;

@@ -102,10 +102,12 @@ public:
     virtual QImage GrabViewFrame(bool p_withRulesList) = 0;
     // The web presentation window, made on first use, shown in front.
     virtual void ShowWebPresentation() = 0;
-    // The sun-position window, made on first use, given the project's observer values and shown;
+    // The sun-position window, made on first use, shown; it takes the project's observer values when
+    // it is made and with p_takeValues, and otherwise keeps what the user applied in it.
     // CloseSunPosition hides it when it exists.
     virtual void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
-                                 const std::string& p_utcOffset, const std::string& p_dateTime) = 0;
+                                 const std::string& p_utcOffset, const std::string& p_dateTime,
+                                 bool p_takeValues) = 0;
     virtual void CloseSunPosition() = 0;
     // The view configurations read again from the settings, and the configuration and viewpoint
     // menus rebuilt from them.

@@ -282,14 +282,18 @@ QImage VisuSkeletonView::GrabViewFrame(bool p_withRulesList) {
 }
 
 void VisuSkeletonView::ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
-                                       const std::string& p_utcOffset, const std::string& p_dateTime) {
+                                       const std::string& p_utcOffset, const std::string& p_dateTime,
+                                       bool p_takeValues) {
+    bool take = p_takeValues;
     if (f_sunWindow == nullptr) {
         f_sunWindow = new TFormSunPosParams();
         f_sunWindow->f_viewer = &f_window.GetViewer().GetRenderer();
         f_sunWindow->f_OnRebuildScene = [this] { f_window.RequestRebuildScene(); };
         secondary_windows::keep(f_sunWindow, [this] { f_sunWindow = nullptr; });
+        take = true;
     }
-    f_sunWindow->SetParams(p_latitude, p_longitude, p_utcOffset, p_dateTime);
+    if (take)
+        f_sunWindow->SetParams(p_latitude, p_longitude, p_utcOffset, p_dateTime);
     f_sunWindow->show();
     f_sunWindow->raise();
 }

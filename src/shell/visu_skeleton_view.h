@@ -53,7 +53,8 @@ public:
     QImage GrabViewFrame(bool p_withRulesList) override;
     void ShowWebPresentation() override;
     void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
-                         const std::string& p_utcOffset, const std::string& p_dateTime) override;
+                         const std::string& p_utcOffset, const std::string& p_dateTime,
+                         bool p_takeValues) override;
     void CloseSunPosition() override;
     void ReloadViewConfigurations() override;
     void ClearMeasurePoints() override;

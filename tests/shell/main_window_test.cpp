@@ -13,6 +13,8 @@
 #include "sample_project/sample_project.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
+#include "shell/measure_panel.h"
+#include "shell/rig_structure_panel.h"
 #include "shell/start_file.h"
 #include "shell/start_up.h"
 #include "support/text_files.h"
@@ -28,11 +30,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <QWidgetAction>
 
 #include <gmock/gmock.h>
@@ -41,6 +46,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -132,11 +139,12 @@ TEST_F(MainWindowTest, LoaderResults) {
     const std::string tooOld =
         "Your version of Tarvano-Viewer is too old to read this file... (File:04052024; "
         "TNViewer:03052024).\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
-    // The file is named, on a line after the message, and what failed on the next.
+    // The file is named, on a line after the message, and the reader's reason on the next.
+    const std::string reason = load_project_file(files.truncated).GetFailure();
+    ASSERT_FALSE(reason.empty());
     const std::string invalid = "Invalid file. Please contact your designer and send this file to "
                                 "support@tarvano.example.\r\nFile: \"" +
-                                files.truncated +
-                                "\"\r\nReason: " + load_project_file(files.truncated).GetFailure();
+                                files.truncated + "\"\r\nThe file could not be read: " + reason;
     for (const Case& c :
          {Case{files.other, 0, "", true, "\r\n"}, Case{files.newer, -1, tooOld, false, files.newer + "\r\n"},
           Case{files.truncated, 1, invalid, false, "\r\n"},
@@ -191,10 +199,12 @@ TEST_F(MainWindowTest, AProjectWhoseBodyInflatesPastTheBoundShowsWhyInItsBox) {
     EXPECT_EQ(window->LoadProjectFile(name, nullptr, true), kLoadInvalid);
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_EQ(notifier.dialogs[0].kind, mtError);
-    EXPECT_THAT(notifier.dialogs[0].message,
-                testing::EndsWith("\r\nFile: \"" + name +
-                                  "\"\r\nReason: The project file's body does not inflate: Decompressed "
-                                  "data exceeds the size limit of 268435456 bytes"));
+    EXPECT_THAT(
+        notifier.dialogs[0].message,
+        testing::EndsWith(
+            "\r\nFile: \"" + name +
+            "\"\r\nThe file could not be read: The project file's body does not inflate: Decompressed "
+            "data exceeds the size limit of 268435456 bytes"));
 }
 
 TEST_F(MainWindowTest, LoadedProjectShownWithItsSailsFitted) {
@@ -273,10 +283,13 @@ TEST_F(MainWindowTest, DroppedFilesByExtensionInOrder) {
     window->DropFiles(
         {temp.file("x.ppt"), project_files().plain, temp.file("plan.dxf"), temp.file("order.xsc")});
     EXPECT_EQ(window->GetCurrentFileName(), project_files().plain);
-    // The order file is not there: its import ends at once.
-    EXPECT_THAT(notifier.notices,
-                ElementsAre("The file " + temp.file("plan.dxf") +
-                            " could not be read as a DXF drawing: the file does not exist."));
+    // The order file is not there: its import ends at once. What was not taken is said once, at the
+    // end, with why.
+    EXPECT_THAT(
+        notifier.notices,
+        ElementsAre("The file " + temp.file("plan.dxf") +
+                        " could not be read as a DXF drawing: the file does not exist.",
+                    testing::StartsWith("A dropped file was not taken:\r\n\"x.ppt\": the viewer opens ")));
     // From another window, as a message.
     notifier.Answer(mrNo);
     std::vector<std::string> dropped{project_files().other};
@@ -357,8 +370,8 @@ TEST_F(MainWindowTest, StartFileAndCommandLine) {
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_THAT(notifier.dialogs[0].message,
                 testing::StartsWith("Invalid file. Please contact your designer and send this file to "));
-    EXPECT_THAT(notifier.dialogs[0].message,
-                testing::HasSubstr(".\r\nFile: \"" + project_files().truncated + "\"\r\nReason: "));
+    EXPECT_THAT(notifier.dialogs[0].message, HasSubstr(".\r\nFile: \"" + project_files().truncated +
+                                                       "\"\r\nThe file could not be read: "));
     invalid.reset();
     notifier.dialogs.clear();
 
@@ -422,7 +435,10 @@ TEST_F(MainWindowTest, SailsMenu) {
     EXPECT_THAT(captions,
                 ElementsAre("Save (hidden)", "Duplicate (hidden)", "Visible", "Close", "Edit (hidden)"));
     EXPECT_TRUE(genoa[2]->isChecked());
+    // Choosing a sail changes nothing the project stores; hiding, showing and closing one do.
+    EXPECT_FALSE(window->GetModified());
     genoa[2]->trigger(); // "Visible": hidden, and no sail current
+    EXPECT_TRUE(window->GetModified());
     EXPECT_FALSE(window->GetCurrentBoat()->Getliste_voiles().get_voileSk(1)->GetaDessiner());
     EXPECT_EQ(window->GetCurrentSail(), nullptr);
     EXPECT_TRUE(view.keptCamera);
@@ -431,7 +447,9 @@ TEST_F(MainWindowTest, SailsMenu) {
     EXPECT_EQ(window->GetCurrentSail()->Getidentificateur(), "Genoa");
 
     auto main = sub_items(0).first;
+    window->SetModified(false);
     main[3]->trigger(); // "Close"
+    EXPECT_TRUE(window->GetModified());
     EXPECT_THAT(sail_names(*window), ElementsAre("Genoa"));
     EXPECT_EQ(window->GetCurrentSail(), nullptr);
     EXPECT_EQ(window->GetSailsButton()->text(), "Select sail");
@@ -653,19 +671,29 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
         return typed;
     };
     window->BuildProjectsMenu();
+    // Each change of a sub-project is stored by the project: closing without saving asks.
+    const auto marks_modified = [&](const char* p_caption) {
+        window->SetModified(false);
+        project_sub_item(*window, 0, p_caption)->trigger();
+        EXPECT_TRUE(window->GetModified()) << p_caption;
+    };
 
     // Set position, in the large unit: (1, 2, 3) given 5 becomes (0, 0, 5).
     QAction* position = project_sub_item(*window, 0, "Set position (Z=");
     ASSERT_NE(position, nullptr);
     EXPECT_THAT(position->text().toStdString(), testing::MatchesRegex("Set position \\(Z=3[.0]* m\\)"));
     EXPECT_EQ(position->toolTip(), "Translate project (Sideways)");
+    EXPECT_FALSE(window->GetModified());
     position->trigger();
     EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0], "Translate project|Enter the translation (m)");
+    EXPECT_TRUE(window->GetModified());
     // Text that is no length moves nothing and says so.
     typed = "five";
+    window->SetModified(false);
     position->trigger();
+    EXPECT_FALSE(window->GetModified());
     EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
     ASSERT_FALSE(notifier.messages.empty());
     EXPECT_THAT(notifier.messages.back(), HasSubstr("\"five\""));
@@ -674,14 +702,14 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     QAction* visible = project_sub_item(*window, 0, "Visible");
     ASSERT_NE(visible, nullptr);
     EXPECT_TRUE(visible->isChecked());
-    visible->trigger();
+    marks_modified("Visible");
     EXPECT_FALSE(first.GetaDessiner());
     visible->trigger();
     EXPECT_TRUE(first.GetaDessiner());
 
     // Rig color starts at the frame's colour and gives alpha 255 and the fixed specular colour.
     first.UpdateCouleur(t_coulRGB{1, 2, 3}, 100, t_coul4{0, 0, 0, 0}, true);
-    project_sub_item(*window, 0, "Rig color")->trigger();
+    marks_modified("Rig color");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0], QColor(1, 2, 3));
     EXPECT_EQ(first.Getcouleur(), (t_coulRGB{10, 20, 30}));
@@ -695,7 +723,7 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     ASSERT_NE(sailsColor, nullptr);
     EXPECT_TRUE(sailsColor->isVisible());
     answer = QColor(200, 100, 50);
-    sailsColor->trigger();
+    marks_modified("Sails color");
     EXPECT_EQ(starts.back(), QColor(0, 0, 0));
     for (int32_t i = 0; i < boat.Getliste_voiles().GetCount(); ++i) {
         t_VoileSk* sail = boat.Getliste_voiles().get_voileSk(i);
@@ -752,11 +780,11 @@ TEST_F(MainWindowTest, ProjectDetails) {
 }
 
 // Lets the event loop run until the view has taken p_steps more sleep-mode steps (false after 5 s).
-bool sleep_steps_taken(RecordingView& p_view, int p_steps) {
+bool sleep_steps_taken(RecordingView& p_view, int p_steps, int p_milliseconds = 5000) {
     const int target = p_view.sleepSteps + p_steps;
     QElapsedTimer clock;
     clock.start();
-    while (p_view.sleepSteps < target && clock.elapsed() < 5000)
+    while (p_view.sleepSteps < target && clock.elapsed() < p_milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return p_view.sleepSteps >= target;
 }
@@ -814,6 +842,170 @@ TEST_F(MainWindowTest, DesignersStoredConfigurationApplied) {
     ASSERT_EQ(window->LoadProjectFile(write_with("not_applied.xvk", true, 0), nullptr, true), 0);
     ASSERT_EQ(window->LoadProjectFile(write_with("not_published.xvk", false, 1), nullptr, true), 0);
     EXPECT_EQ(view.appliedConfigs.size(), 1u);
+}
+
+// Every command of the toolbars is on screen, or behind its toolbar's extension button, which drops
+// the rest down when clicked.
+std::vector<std::string> unreachable_commands(TFormTarvanoProjectViewer& p_window) {
+    std::vector<std::string> unreachable;
+    const QRect inside = p_window.rect();
+    for (QToolBar* bar : p_window.GetToolbars()) {
+        auto* extension = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+        // The main window animates the drop-down.
+        if (extension != nullptr && extension->isVisible()) {
+            extension->click();
+            QTest::qWait(400);
+        }
+        for (QAction* action : bar->actions()) {
+            QWidget* control = bar->widgetForAction(action);
+            // The spacer and the margin beside the logo are no commands.
+            if (!action->isVisible() || action->isSeparator() || control == nullptr ||
+                action->objectName() == "TBXSpacerLogo" || action->objectName().isEmpty())
+                continue;
+            const QRect where(control->mapTo(&p_window, QPoint(0, 0)), control->size());
+            // Shown, and not cut off by its toolbar nor by the window.
+            if (!control->isVisible() || !bar->rect().contains(control->geometry()) ||
+                !inside.contains(where))
+                unreachable.push_back(action->objectName().toStdString());
+        }
+        if (extension != nullptr && extension->isChecked()) {
+            extension->click();
+            QTest::qWait(400);
+        }
+    }
+    return unreachable;
+}
+
+TEST_F(MainWindowTest, EveryToolbarCommandIsWithinReachAtTheSizesTheProgramSets) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    window->show();
+    // The widest toolbars: every command a project may show, and the longest sail caption.
+    const MainWindowCommands& c = window->GetCommands();
+    for (QAction* command : {c.shadows, c.sailChart, c.associatedPicture, c.associatedText, c.rigStructure})
+        command->setVisible(true);
+    window->SetCurrentSail(nullptr, true);
+    ASSERT_EQ(window->GetSailsButton()->text(), "Select sail");
+    // The designed size, and the width the 3D view's "4/3" ratio gives it.
+    for (const int width : {856, 643}) {
+        window->resize(width, 537);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->size(), QSize(width, 537));
+        EXPECT_THAT(unreachable_commands(*window), testing::IsEmpty()) << width;
+        // The top bar keeps its one row.
+        for (QToolBar* bar : window->GetToolbars())
+            EXPECT_EQ(bar->height(), 26) << width << " " << bar->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TheSleepKeysAreTextInTheControlsThatTakeText) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    window->show();
+    window->ShowRigStructurePanel(true);
+    RigStructurePanel& panel = *window->GetRigStructurePanel();
+    // "s" and "S" typed in the rig tree, in a position field and in a point list of "Mesure 3D"
+    // search or type: the view does not start turning.
+    window->GetCommands().measure3D->trigger();
+    QWidget* list = window->GetMeasurePanel()->CbPoint[0];
+    ASSERT_TRUE(list->isVisible());
+    for (QWidget* control : std::initializer_list<QWidget*>{panel.TreeViewRig, panel.EditPosX, list}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_S);
+        QTest::keyClick(control, Qt::Key_S, Qt::ShiftModifier);
+        EXPECT_FALSE(sleep_steps_taken(view, 1, 400)) << control->objectName().toStdString();
+    }
+    // Elsewhere "s" starts it, once, and Escape stops it.
+    window->GetCommands().measure3D->trigger();
+    window->ShowRigStructurePanel(false);
+    if (QWidget* focus = window->focusWidget())
+        focus->clearFocus();
+    QTest::keyClick(window.get(), Qt::Key_S);
+    EXPECT_TRUE(sleep_steps_taken(view, 1));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+}
+
+TEST_F(MainWindowTest, TheSunWindowKeepsWhatWasAppliedUntilAnotherProjectIsLoaded) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    window->GetProject()->f_obsLatitude = "43.5";
+    view.calls.clear();
+    // Made and given the project's place; shown again, it keeps the place the user applied.
+    window->GetCommands().shadows->trigger();
+    window->GetCommands().shadows->trigger();
+    EXPECT_THAT(view.calls, ElementsAre(testing::StartsWith("sun 43.5|"), testing::EndsWith(" (kept)")));
+    // Another project brings its own place.
+    notifier.Answer(mrNo); // "Replace"
+    ASSERT_EQ(window->LoadProjectFile(project_files().other, nullptr, true), 0);
+    view.calls.clear();
+    window->GetCommands().shadows->trigger();
+    ASSERT_EQ(view.calls.size(), 1u);
+    EXPECT_THAT(view.calls[0], testing::Not(testing::EndsWith(" (kept)")));
+}
+
+TEST_F(MainWindowTest, DroppedPicturesOfEveryKindTheViewReadsBecomeTheBackground) {
+    auto window = make_window();
+    view.calls.clear();
+    std::vector<std::string> pictures;
+    for (const char* name : {"a.png", "b.GIF", "c.bmp", "d.jpg", "e.jpeg"})
+        pictures.push_back(temp.file(name));
+    window->DropFiles(pictures);
+    std::vector<std::string> expected;
+    for (const std::string& picture : pictures)
+        expected.push_back("background file " + picture);
+    EXPECT_EQ(view.calls, expected);
+    EXPECT_TRUE(notifier.notices.empty());
+    // A library that sets the background takes none, and says so; an unknown kind is named too.
+    window->GetLibrary().f_BackgroundUserChoice = false;
+    view.calls.clear();
+    window->DropFiles({temp.file("a.png"), temp.file("notes.txt")});
+    EXPECT_TRUE(view.calls.empty());
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_THAT(notifier.notices[0],
+                testing::StartsWith("Some dropped files were not taken:\r\n\"a.png\": the "
+                                    "library sets the background of the 3D view.\r\n"
+                                    "\"notes.txt\": the viewer opens "));
+}
+
+TEST_F(MainWindowTest, FileDialogsStartAmongTheUsersProjects) {
+    auto window = make_window();
+    std::vector<std::string> folders;
+    window->f_openFileChooser = [&](const std::string&, const std::string& p_folder, const std::string&) {
+        folders.push_back(p_folder);
+        return std::string();
+    };
+    window->f_saveFileChooser = window->f_openFileChooser;
+    t_configRecord& config = tarvano_software().GetSettings().f_config;
+    config.Paths.ProjectsPath = temp.file("documents/TarvanoViewer/Projects");
+    std::filesystem::create_directories(temp.file("boats"));
+    std::filesystem::create_directories(temp.file("bin/samples"));
+    // After a reset, after the shipped sample (beside the program) and after a file of the user's.
+    for (const std::string& last : {std::string(), temp.file("bin/samples/sample_boat.xvk"),
+                                    temp.file("bin/TarvanoViewer.xvk"), temp.file("boats/a.xvk")}) {
+        config.Paths.LastOpenedFile = last;
+        config.Paths.LastSavedFile.clear();
+        window->TBXItemOpenProjectClick();
+        ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, false), 0);
+        config.Paths.LastOpenedFile = last.empty() ? temp.file("bin/TarvanoViewer.xvk") : last;
+        window->SaveProject();
+    }
+    const std::string projects = config.Paths.ProjectsPath;
+    EXPECT_THAT(folders, ElementsAre(projects, projects, projects, projects, projects, projects,
+                                     std::filesystem::weakly_canonical(temp.file("boats")).string(),
+                                     std::filesystem::weakly_canonical(temp.file("boats")).string()));
+    EXPECT_TRUE(std::filesystem::is_directory(projects));
+}
+
+TEST_F(MainWindowTest, APickOutsideMaterialsModeSaysWhatWasPicked) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
+    window->show();
+    t_element3D& positioning = *window->GetCurrentBoat()->Getliste_triangu().get_element(0);
+    ASSERT_EQ(positioning.Getidentificateur(), "MAIN");
+    tarvano_software().OnElementPicked("MAIN", "", "Head", true, 100, 200, positioning);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "MAIN (sail positioning), anchor Head");
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -171,7 +171,10 @@ TEST_F(MaterialsTest, OfferedMaterialsArePickedForAPanelAndItsInternalPatch) {
 
     List().setCurrentRow(1);
     const int refreshes = view.refreshes;
+    EXPECT_FALSE(window->GetModified());
     tarvano_software().OnElementPicked(PanelName(support), "", "", true, 0, 0, *window->GetCurrentSail());
+    // The project stores each panel's material: closing now asks.
+    EXPECT_TRUE(window->GetModified());
     EXPECT_EQ(GroupOf(PanelName(support)), "C");
     EXPECT_EQ(GroupOf(PatchName()), "C");
     EXPECT_GT(view.refreshes, refreshes);

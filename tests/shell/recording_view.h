@@ -66,8 +66,10 @@ public:
     }
     void ShowWebPresentation() override { calls.emplace_back("web presentation"); }
     void ShowSunPosition(const std::string& p_latitude, const std::string& p_longitude,
-                         const std::string& p_utcOffset, const std::string& p_dateTime) override {
-        calls.push_back("sun " + p_latitude + "|" + p_longitude + "|" + p_utcOffset + "|" + p_dateTime);
+                         const std::string& p_utcOffset, const std::string& p_dateTime,
+                         bool p_takeValues) override {
+        calls.push_back("sun " + p_latitude + "|" + p_longitude + "|" + p_utcOffset + "|" + p_dateTime +
+                        (p_takeValues ? "" : " (kept)"));
     }
     void CloseSunPosition() override { calls.emplace_back("sun closed"); }
     void ReloadViewConfigurations() override { calls.emplace_back("reload configurations"); }

@@ -270,6 +270,26 @@ TEST_F(RigStructureWindowTest, ThePanelShowsAtTheRightAndEnterAppliesTheFields) 
     panel.EditPosY->clear();
     panel.TreeViewRigClick();
     EXPECT_NEAR(panel.EditPosY->text().toFloat(), y, 1e-3);
+    // Enter in a position field applies it as well.
+    panel.EditPosY->setText(QString::number(y + 0.25f, 'f', 3));
+    panel.EditPosY->setFocus();
+    QTest::keyClick(panel.EditPosY, Qt::Key_Return);
+    EXPECT_EQ(view.refreshes, refreshes + 2);
+    panel.TreeViewRigClick();
+    EXPECT_NEAR(panel.EditPosY->text().toFloat(), y + 0.25f, 1e-3);
+    // The project stores where its elements are: closing it now asks.
+    EXPECT_TRUE(window->GetModified());
+    int asked = 0;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        ++asked;
+        CloseDialogAnswer answer;
+        answer.answer = kCloseAnswerCancel;
+        return answer;
+    };
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, 1);
+    window->SetModified(false);
 
     // The resize bar: dragged left the panel widens, dragged far right it stops at 379, and its
     // right margin stays.

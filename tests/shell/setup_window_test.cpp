@@ -215,6 +215,24 @@ TEST_F(SetupWindowTest, MapiModeDisablesTheSmtpFieldsAndApplyStillWritesThem) {
     EXPECT_EQ(setup.f_config.EmailSettings.EmailSendingMode, 5);
 }
 
+TEST_F(SetupWindowTest, TheTimeZoneServiceOfTheSunWindowIsSetOnTheMiscPage) {
+    setup.show();
+    setup.SetActivePage(kSetupPageMisc);
+    t_configRecord record = sample_record();
+    record.SunPosParams.TimeZoneService = "geo.example";
+    record.SunPosParams.TimeZoneServiceUseSSL = true;
+    setup.Initialise(record);
+    EXPECT_EQ(control<QLineEdit>("EditTimeZoneService")->text(), "geo.example");
+    EXPECT_TRUE(control<QLineEdit>("EditTimeZoneService")->isVisible());
+    type("EditTimeZoneService", "tz.example");
+    type("EditTimeZoneServiceUser", "loft");
+    control<QCheckBox>("CheckBoxTimeZoneServiceUseSSL")->setChecked(false);
+    setup.TBXItemApplyClick();
+    EXPECT_EQ(setup.f_config.SunPosParams.TimeZoneService, "tz.example");
+    EXPECT_EQ(setup.f_config.SunPosParams.TimeZoneServiceUser, "loft");
+    EXPECT_FALSE(setup.f_config.SunPosParams.TimeZoneServiceUseSSL);
+}
+
 TEST_F(SetupWindowTest, ChoosingASolverSelectsItsVersion) {
     setup.Initialise(sample_record());
     QComboBox* method = control<QComboBox>("ComboBoxFSIM");

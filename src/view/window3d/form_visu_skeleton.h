@@ -51,6 +51,12 @@ QRect magnifier_panel_rect(int32_t p_width, int32_t p_height, int32_t p_x, int32
 int32_t pick_icon_index(const t_element3D& p_element);
 // The rig picture of an index, drawn by the program; none below 0.
 QIcon rig_image(int32_t p_index);
+// What a picked element is, in the user's words, by its pick icon ("mast", "anchor point", "sail
+// positioning", ...); empty for a kind without a name.
+std::string pick_kind_words(int32_t p_iconIndex);
+// A picked element as the user is shown it: its identifier, followed by its kind in brackets when
+// the kind has a name and the identifier does not say it already ("MAIN (sail positioning)").
+std::string pick_caption(const t_element3D& p_element);
 
 // The submenus and commands of the "   Options" menu, each made once by BuildMenu; a display switch
 // is reached by its toggle (GetToggleItem), and the other item of a radio pair is kept here. Their

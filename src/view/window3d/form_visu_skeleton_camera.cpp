@@ -3,6 +3,7 @@
 // sleep-mode step, and the stored view configurations and viewpoints with their menus.
 #include "view/window3d/form_visu_skeleton.h"
 
+#include "boat/bateau.h"
 #include "foundation/ui/dialogs.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
@@ -39,6 +40,11 @@ std::string coordinate_text(double p_value) {
     char text[64];
     std::snprintf(text, sizeof text, "%3.3f", p_value);
     return text;
+}
+
+// What the user is told of a typed value the window could not take: it changes nothing.
+void say_not_read(const std::string& p_what, const std::string& p_text, const std::string& p_wanted) {
+    ShowMessage(p_what + " \"" + p_text + "\" was not read: type " + p_wanted + ". Nothing was changed.");
 }
 
 std::string point_text(t_vect3 p_point) {
@@ -268,12 +274,13 @@ void TFormVisuSkeleton::AskCameraAngle() {
     ViewerRenderer& viewer = f_viewer->GetRenderer();
     std::string text = coordinate_text(viewer.GetAnglePerspectiveY());
     double angle = 0;
-    if (!input_query_dialog("Camera angle", "Enter new camera angle (default:45°)", text, 180) ||
-        !read_user_number(text, angle))
+    if (!input_query_dialog("Camera angle", "Enter new camera angle (default:45°)", text, 180))
         return;
     // A perspective needs an opening between nothing and a half turn.
-    if (angle <= 0 || angle >= 180)
+    if (!read_user_number(text, angle) || angle <= 0 || angle >= 180) {
+        say_not_read("The camera angle", text, "an angle in degrees above 0 and below 180, such as 45");
         return;
+    }
     viewer.SetAnglePerspectiveY(angle);
     Refresh();
 }
@@ -283,12 +290,13 @@ void TFormVisuSkeleton::AskOrthoWidth() {
     std::string text = coordinate_text(viewer.GetLargeurChampOrtho());
     double width = 0;
     if (!input_query_dialog("Orthographic field of view width", "Enter the new field of view width", text,
-                            180) ||
-        !read_user_number(text, width))
+                            180))
         return;
     // A field of no width shows nothing.
-    if (width <= 0)
+    if (!read_user_number(text, width) || width <= 0) {
+        say_not_read("The field of view width", text, "a width above 0, such as 10");
         return;
+    }
     viewer.SetLargeurChampOrtho(width);
     Refresh();
 }
@@ -333,13 +341,18 @@ void TFormVisuSkeleton::ApplyWindowRatio(float p_ratio) {
 }
 
 void TFormVisuSkeleton::AskCustomRatio() {
-    std::string text = "1";
+    // The ratio the view has now is proposed: the user changes it from there.
+    int32_t width = 0, height = 0;
+    GetViewClientSize(width, height);
+    std::string text = height > 0 ? coordinate_text(static_cast<double>(width) / height) : "1";
     double ratio = 0;
-    if (!input_query_dialog("Window ratio", "Window ratio", text, 180) || !read_user_number(text, ratio))
+    if (!input_query_dialog("Window ratio", "Window ratio", text, 180))
         return;
     // Width over height: a ratio of zero or less has no height.
-    if (ratio <= 0)
+    if (!read_user_number(text, ratio) || ratio <= 0) {
+        say_not_read("The window ratio", text, "the width over the height, above 0, such as 1.333 for 4/3");
         return;
+    }
     ApplyWindowRatio(static_cast<float>(ratio));
 }
 
@@ -361,8 +374,10 @@ void TFormVisuSkeleton::AskWindowSize() {
     std::string text = std::to_string(width) + " x " + std::to_string(height);
     if (!input_query_dialog("Window size", "Window width && height", text, 180))
         return;
-    if (!parse_window_size(text, width, height))
+    if (!parse_window_size(text, width, height)) {
+        say_not_read("The size", text, "the width and the height in pixels, such as 800 x 600");
         return;
+    }
     const float ratio = static_cast<float>(width) / static_cast<float>(height);
     if (f_OnWindowRatioChange)
         f_OnWindowRatioChange(*this, ratio);
@@ -533,6 +548,13 @@ void TFormVisuSkeleton::ChooseViewConfig(int32_t p_tag) {
         if (auto* button = qobject_cast<QToolButton*>(f_quickBar->widgetForAction(entry)))
             button->setChecked(entry->data().toInt() == p_tag);
     RebuildScene();
+    // A configuration of the selected sail alone shows no sail while none is selected.
+    const t_bateau* boat = GetCurrentBoat();
+    if (!GetToggles().AllSails && GetCurrentSail() == nullptr && boat != nullptr &&
+        boat->Getliste_voiles().GetCount() > 0)
+        ShowMessage("\"" + f_listeConfigVisu.get_element(p_tag).nom +
+                    "\" shows the selected sail only, and no sail is selected: choose one in the \"Sails\" "
+                    "menu.");
 }
 
 void TFormVisuSkeleton::SaveViewConfigOver() {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -79,10 +80,54 @@ int32_t pick_icon_index(const t_element3D& p_element) {
     return -1;
 }
 
+std::string pick_kind_words(int32_t p_iconIndex) {
+    switch (p_iconIndex) {
+    case 2:
+    case 28:
+    case 31:
+        return "cable";
+    case 29:
+    case 30:
+        return "anchor point";
+    case 5:
+        return "mast";
+    case 6:
+    case 7:
+        return "hull";
+    case 8:
+        return "spreader";
+    case 9:
+        return "track";
+    case 12:
+        return "wing mast";
+    case 10:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 26:
+    case 27:
+        return "sail positioning";
+    default:
+        return {};
+    }
+}
+
+std::string pick_caption(const t_element3D& p_element) {
+    const std::string& ident = p_element.Getidentificateur();
+    const std::string kind = pick_kind_words(pick_icon_index(p_element));
+    if (kind.empty() || QString::fromStdString(ident).trimmed().compare(QString::fromStdString(kind),
+                                                                        Qt::CaseInsensitive) == 0)
+        return ident;
+    return ident + " (" + kind + ")";
+}
+
 QIcon rig_image(int32_t p_index) {
     if (p_index < 0)
         return {};
-    // A tile of its own hue with the index written on it: the kinds stay apart at a glance.
+    // A tile of its own hue for each kind, which the item's caption names: the kinds stay apart at a
+    // glance.
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -90,10 +135,6 @@ QIcon rig_image(int32_t p_index) {
     painter.setPen(QColor(40, 40, 40));
     painter.setBrush(QColor::fromHsv((p_index * 47) % 360, 110, 235));
     painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::number(p_index));
     painter.end();
     return QIcon(picture);
 }
@@ -157,7 +198,7 @@ void TFormVisuSkeleton::PickStep(Qt::MouseButton p_button, Qt::KeyboardModifiers
         t_element3D& element = *selected[i];
         const auto tag = static_cast<int>(i);
         // A "&" in a name is shown, not taken for a shortcut mark.
-        const QString caption = QString::fromStdString(element.Getidentificateur()).replace('&', "&&");
+        const QString caption = QString::fromStdString(pick_caption(element)).replace('&', "&&");
         f_ambiguityElements.ajouter_emprunte(element);
         if (!pick_pickable(element)) {
             add_item(*f_popupAmbiguite, {}, caption, tag)->setVisible(false);

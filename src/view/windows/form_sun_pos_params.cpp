@@ -81,6 +81,7 @@ TFormSunPosParams::TFormSunPosParams(QWidget* p_parent)
     setWindowTitle("Sun position parameters");
     f_interfaceConnected = false;
     BuildControls();
+    close_on_escape(*this);
     f_timeZoneHttpOptions.headers = {{"User-Agent", "JEDI-VCL"}};
     f_timeZoneHttpOptions.max_answer_bytes = kTimeZoneAnswerCap;
 
@@ -445,6 +446,8 @@ void TFormSunPosParams::showEvent(QShowEvent* p_event) {
 void TFormSunPosParams::hideEvent(QHideEvent* p_event) {
     if (f_viewer != nullptr)
         f_viewer->SetDrawShadows(false);
+    // The map serves this window only.
+    f_FormWorldPosition->hide();
     QWidget::hideEvent(p_event);
 }
 

@@ -8,6 +8,8 @@
 #include "view/window_placement.h"
 
 #include <QFile>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -59,6 +61,7 @@ TFormWorldPosition::TFormWorldPosition(QWidget* p_parent)
     editor.SetCouleurFond(kWorldBackground);
     editor.SetCadrageHistorique(false);
     layout->addWidget(f_graphicEditor, 1);
+    close_on_escape(*this);
 
     editor.SetOnMouseDown(
         [this](TGraphicEditor32&, Qt::MouseButtons, Qt::KeyboardModifiers, int p_x, int p_y) {
@@ -135,6 +138,12 @@ void TFormWorldPosition::MAJ(bool p_recadre) {
 void TFormWorldPosition::TriggerUpdateGPSPosition() {
     if (f_OnUpdatePosition)
         f_OnUpdatePosition(*this);
+}
+
+void close_on_escape(QWidget& p_window) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &p_window);
+    shortcut->setObjectName("ShortcutClose");
+    QObject::connect(shortcut, &QShortcut::activated, &p_window, [&p_window] { p_window.close(); });
 }
 
 void TFormWorldPosition::showEvent(QShowEvent* p_event) {

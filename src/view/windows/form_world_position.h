@@ -17,6 +17,9 @@ namespace tv {
 class TGraphicEditor32;
 class t_polygone_2d;
 
+// Escape closes the tool window wherever its focus is, as it closes every dialog.
+void close_on_escape(QWidget& p_window);
+
 class TFormWorldPosition : public QWidget {
 public:
     using TNotifyEvent = std::function<void(TFormWorldPosition& Sender)>;

@@ -59,7 +59,8 @@ int32_t find_time_zone(const std::vector<std::string>& p_upperNames, const std::
 // The message of every look-up that gives no known zone.
 inline constexpr const char* kTimeZoneLookupError = "Error getting time zone from geolocation.";
 // Why a look-up could not even ask.
-inline constexpr const char* kTimeZoneNoService = "No time-zone service is set.";
+inline constexpr const char* kTimeZoneNoService =
+    "No time-zone service is set: give its host and account name in Tools > Setup, page \"Misc.\".";
 // The look-up's message followed by the reason on a line of its own.
 std::string time_zone_lookup_failure(const std::string& p_reason);
 // The reason when the service could not be reached, and when it answered with an error status.

@@ -159,6 +159,7 @@ TEST_F(FormVisuCameraTest, SavingAConfigurationProposesTheNextNumber) {
 TEST_F(FormVisuCameraTest, ChoosingDeletingAndRenamingConfigurations) {
     StoreThreeConfigs(0);
     test::ViewBoat b = test::view_boat();
+    test::RecordingNotifier notifier;
     TFormVisuSkeleton window;
     window.SetCurrentBoat(b.boat.get());
     window.show();
@@ -177,6 +178,16 @@ TEST_F(FormVisuCameraTest, ChoosingDeletingAndRenamingConfigurations) {
     EXPECT_EQ(builds, 1);
     EXPECT_TRUE(entry->isChecked());
     EXPECT_FALSE(qobject_cast<QWidgetAction*>(menu.actions().at(1))->isChecked());
+    // It shows the selected sail only, and none is: the user is told to select one.
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(
+        notifier.messages[0],
+        "\"Ortho\" shows the selected sail only, and no sail is selected: choose one in the \"Sails\" menu.");
+    window.SetCurrentSail(b.main);
+    qobject_cast<QToolButton*>(entry->defaultWidget())->click();
+    EXPECT_EQ(notifier.messages.size(), 1u);
+    window.GetToggles().AllSails = true;
+    window.SetCurrentSail(nullptr);
 
     // "Save" over the entry whose options were opened keeps its name and takes the switches.
     window.GetToggles().Battens = true;
@@ -466,9 +477,14 @@ TEST_F(FormVisuCameraTest, CoordinatesAndTheirInputs) {
     answer_input("Camera angle", "45.000", "30.5");
     commands.cameraAngle->trigger();
     EXPECT_EQ(viewer.GetAnglePerspectiveY(), 30.5);
+    test::RecordingNotifier notifier;
     answer_input("Orthographic field of view width", "12.250", "wide");
     commands.orthoWidth->trigger();
     EXPECT_EQ(viewer.GetLargeurChampOrtho(), 12.25);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0],
+              "The field of view width \"wide\" was not read: type a width above 0, such as "
+              "10. Nothing was changed.");
     answer_input("Orthographic field of view width", "12.250", "8");
     commands.orthoWidth->trigger();
     EXPECT_EQ(viewer.GetLargeurChampOrtho(), 8);
@@ -498,15 +514,22 @@ TEST_F(FormVisuCameraTest, WindowRatioAndSize) {
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
 
-    answer_input("Window ratio", "1", "2");
+    // "Custom" proposes the ratio the view has.
+    answer_input("Window ratio", "1.333", "2");
     window.FindItem("Custom")->trigger();
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].first, 2.0f);
     window.GetViewClientSize(width, height);
     EXPECT_EQ(height, 160);
-    answer_input("Window ratio", "1", "square");
+    // What does not read changes nothing and is said.
+    test::RecordingNotifier notifier;
+    answer_input("Window ratio", "2.000", "square");
     window.FindItem("Custom")->trigger();
     EXPECT_EQ(told.size(), 2u);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0],
+              "The window ratio \"square\" was not read: type the width over the height, "
+              "above 0, such as 1.333 for 4/3. Nothing was changed.");
 
     answer_input("Window size", "320 x 160", " 300x250 ");
     window.FindItem("Set width && height")->trigger();
@@ -515,11 +538,18 @@ TEST_F(FormVisuCameraTest, WindowRatioAndSize) {
     window.GetViewClientSize(width, height);
     EXPECT_EQ(width, 300);
     EXPECT_EQ(height, 250);
-    answer_input("Window size", "300 x 250", "800");
-    window.FindItem("Set width && height")->trigger();
-    EXPECT_EQ(told.size(), 3u);
-    window.GetViewClientSize(width, height);
-    EXPECT_EQ(width, 300);
+    for (const char* typed : {"800", "abc"}) {
+        notifier.messages.clear();
+        answer_input("Window size", "300 x 250", typed);
+        window.FindItem("Set width && height")->trigger();
+        EXPECT_EQ(told.size(), 3u);
+        window.GetViewClientSize(width, height);
+        EXPECT_EQ(width, 300);
+        EXPECT_EQ(notifier.messages, std::vector<std::string>{
+                                         std::string("The size \"") + typed +
+                                         "\" was not read: type the width and the height in pixels, such as "
+                                         "800 x 600. Nothing was changed."});
+    }
 
     // Without a background picture its ratio is not offered.
     emit window.GetCommands().windowRatio->aboutToShow();

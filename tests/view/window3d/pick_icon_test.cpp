@@ -43,6 +43,29 @@ TEST(PickIcon, ByClassNameInTheTablesOrder) {
         EXPECT_EQ(pick_icon_index(NamedClassMesh(c.classe)), c.icon) << c.classe;
 }
 
+TEST(PickIcon, APickIsNamedByItsKindWhereTheKindHasAName) {
+    struct PickCaptionCase {
+        const char* classe;
+        const char* ident;
+        const char* caption;
+    };
+    const PickCaptionCase cases[] = {
+        {"t_tri_gv3", "MAIN", "MAIN (sail positioning)"},
+        {"t_Bdf", "SP1", "SP1 (spreader)"},
+        // The identifier already says it, or the kind has no name.
+        {"t_Mat", "Mast ", "Mast "},
+        {"t_3dFilaire", "Z1_0", "Z1_0"},
+    };
+    for (const PickCaptionCase& c : cases) {
+        NamedClassMesh element(c.classe);
+        element.Setidentificateur(c.ident);
+        EXPECT_EQ(pick_caption(element), c.caption) << c.classe;
+    }
+    EXPECT_EQ(pick_kind_words(29), "anchor point");
+    EXPECT_EQ(pick_kind_words(28), "cable");
+    EXPECT_EQ(pick_kind_words(-1), "");
+}
+
 TEST(PickIcon, CablesByTypeThenStiffnessAndAnchorsByMode) {
     struct PickIconCableCase {
         int32_t type;

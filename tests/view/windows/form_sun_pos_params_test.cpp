@@ -7,6 +7,7 @@
 #include "settings/tarvano_software.h"
 #include "support/local_http_server.h"
 #include "support/recording_notifier.h"
+#include "view/drawing2d/graphic_editor32.h"
 #include "view/render/viewer_renderer.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTest>
 #include <QTime>
 #include <QTimeEdit>
 
@@ -133,6 +135,27 @@ TEST_F(SunPosWindow, ShadowsAreDrawnWhileTheWindowIsShown) {
     f_window->show();
     EXPECT_TRUE(f_viewer.GetDrawShadows());
     EXPECT_EQ(f_viewer.GetVecteurShadows(), direction) << "showing again computes the direction again";
+}
+
+TEST_F(SunPosWindow, EscapeClosesTheWindowAndItsMap) {
+    // From the map, the map alone; from the window, where its focus is, the window and the map.
+    TFormWorldPosition& map = *f_window->GetFormWorldPosition();
+    f_window->show();
+    f_window->ButtonSelectPosClick();
+    ASSERT_TRUE(map.isVisible());
+    map.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&map));
+    QTest::keyClick(map.GetGraphicEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(map.isVisible());
+    EXPECT_TRUE(f_window->isVisible());
+    f_window->ButtonSelectPosClick();
+    f_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f_window.get()));
+    f_window->GetEditLatitude()->setFocus();
+    QTest::keyClick(f_window->GetEditLatitude(), Qt::Key_Escape);
+    EXPECT_FALSE(f_window->isVisible());
+    EXPECT_FALSE(map.isVisible());
+    EXPECT_FALSE(f_viewer.GetDrawShadows());
 }
 
 TEST_F(SunPosWindow, TheSettingsWrittenAtDestructionGiveTheSameWindowBack) {
