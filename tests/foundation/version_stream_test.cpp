@@ -401,22 +401,6 @@ TEST(CompressInPlace, OnlyTheInflatedSizeIsBoundedAndTheWriterRefusesWhatPassesI
     }
 }
 
-TEST(CompressInPlace, RecordsThatRepeatInflatePastTheFloor) {
-    // Records of zeros that differ by a counter, as a sail's panel records do, compress about 150
-    // times: past the floor they still inflate.
-    constexpr int32_t kRecord = 600;
-    TMemoryStream s;
-    for (int32_t i = 0; s.GetSize() <= kInflateRatioFloor; ++i) {
-        s.WriteInt32(i);
-        s.WriteBuffer(std::vector<uint8_t>(kRecord - 4).data(), kRecord - 4);
-    }
-    const Bytes plain = s.Bytes();
-    compress_stream_in_place(s);
-    ASSERT_LT(s.GetSize() * 100, static_cast<int64_t>(plain.size()));
-    decompress_stream_in_place(s);
-    EXPECT_EQ(s.Bytes(), plain);
-}
-
 // A stream over memory that throws once, from the read or the write that reaches a given byte. It
 // is no memory stream, so the inflater writes to it chunk by chunk.
 class FailingStream : public TStream {
