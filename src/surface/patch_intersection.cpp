@@ -224,7 +224,46 @@ void t_patch::BuildTriangleRuns() {
             add(f_allTriangles, run);
         }
     }
+    f_notMarginBefore.assign(idx(n) + 1, 0);
+    for (int32_t i = 0; i < n; ++i)
+        f_notMarginBefore[idx(i) + 1] =
+            f_notMarginBefore[idx(i)] + (f_triangles[idx(i)].isTriangleMarge ? 0 : 1);
+    f_runTree.clear();
+    if (!f_triangleRuns.empty()) {
+        f_runTree.reserve(2 * f_triangleRuns.size());
+        BuildRunTree(0, static_cast<int32_t>(f_triangleRuns.size()));
+    }
     f_triangleRunsOk = true;
+}
+
+int32_t t_patch::BuildRunTree(int32_t p_first, int32_t p_last) {
+    const auto at = static_cast<int32_t>(f_runTree.size());
+    f_runTree.emplace_back();
+    RunTreeNode node;
+    if (p_last - p_first == 1) {
+        const TriangleRun& run = f_triangleRuns[idx(p_first)];
+        node.lo = run.lo;
+        node.hi = run.hi;
+        node.edgeL1 = run.edgeL1;
+        node.run = p_first;
+    } else {
+        // Halves in index order: the search visits the earlier half first.
+        const int32_t middle = p_first + (p_last - p_first) / 2;
+        const RunTreeNode a = f_runTree[idx(BuildRunTree(p_first, middle))];
+        const RunTreeNode b = f_runTree[idx(BuildRunTree(middle, p_last))];
+        for (size_t c = 0; c < 3; ++c) {
+            node.lo[c] = std::min(a.lo[c], b.lo[c]);
+            node.hi[c] = std::max(a.hi[c], b.hi[c]);
+        }
+        node.edgeL1 = std::max(a.edgeL1, b.edgeL1);
+    }
+    node.next = static_cast<int32_t>(f_runTree.size());
+    f_runTree[idx(at)] = node;
+    return at;
+}
+
+int32_t t_patch::TriedUpTo(int32_t p_index, bool p_ExcludeSurfaceMargin) const {
+    return p_ExcludeSurfaceMargin ? f_notMarginBefore[idx(p_index) + 1] : p_index + 1;
 }
 
 void t_patch::PassOverRun(const TriangleRun& p_run, bool p_ExcludeSurfaceMargin, int32_t& pv_nbIteration) {
@@ -237,6 +276,46 @@ void t_patch::PassOverRun(const TriangleRun& p_run, bool p_ExcludeSurfaceMargin,
 t_vect3 t_patch::intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error,
                                         int32_t& pv_nbIteration, ptr_triangleSurface& pv_triangleIntersection,
                                         bool p_ExcludeSurfaceMargin) {
+    if (!f_triangleRunsOk)
+        BuildTriangleRuns();
+    // The subtrees come in index order, so the first hit met is the loop's: the triangles before
+    // it were tried or lie in boxes the line misses, which hold no triangle it could hit (the box
+    // test is the runs' own, sound for any triangles inside a box with edges no longer).
+    size_t i = 0;
+    while (i < f_runTree.size()) {
+        const RunTreeNode& node = f_runTree[i];
+        if (!line_may_meet_triangles_in_box(p_A, p_uNorme, node.lo, node.hi, node.edgeL1)) {
+            i = idx(node.next);
+            continue;
+        }
+        if (node.run < 0) {
+            ++i;
+            continue;
+        }
+        const TriangleRun& run = f_triangleRuns[idx(node.run)];
+        for (int32_t k = run.first; k < run.first + run.count; ++k) {
+            t_triangleSurface& t = f_triangles[idx(k)];
+            if (p_ExcludeSurfaceMargin && t.isTriangleMarge)
+                continue;
+            t_vect3 X{};
+            if (line_triangle_intersection(p_A, p_uNorme, t, X)) {
+                f_currentTriangle = &t;
+                pv_nbIteration += TriedUpTo(k, p_ExcludeSurfaceMargin);
+                pv_error = false;
+                pv_triangleIntersection = &t;
+                return X;
+            }
+        }
+        i = idx(node.next);
+    }
+    PassOverRun(f_allTriangles, p_ExcludeSurfaceMargin, pv_nbIteration);
+    return walk_failure(pv_error, pv_triangleIntersection);
+}
+
+t_vect3 t_patch::intersectWithLine2_inOrder(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error,
+                                            int32_t& pv_nbIteration,
+                                            ptr_triangleSurface& pv_triangleIntersection,
+                                            bool p_ExcludeSurfaceMargin) {
     if (!f_triangleRunsOk)
         BuildTriangleRuns();
     // Runs the line cannot hit are passed over as if each of their triangles had been tried.
