@@ -7,6 +7,7 @@
 #include "foundation/listes.h"
 #include "surface/surface_records.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -147,6 +148,9 @@ private:
         t_vect3 hi{};
         // The longest vertex difference of a triangle of the run, as a sum of magnitudes.
         float edgeL1 = 0.0f;
+        // The box of the triangles' edge products (triangle_edges_cross).
+        std::array<double, 3> crossLo{};
+        std::array<double, 3> crossHi{};
         int32_t first = 0;
         int32_t count = 0;
         // The triangles of the run that are not margin triangles, and the last of them (-1 when
@@ -160,6 +164,11 @@ private:
         t_vect3 lo{};
         t_vect3 hi{};
         float edgeL1 = 0.0f;
+        std::array<double, 3> crossLo{};
+        std::array<double, 3> crossHi{};
+        // The triangles below that the line may cross (those without a vertex that is no number),
+        // which alone the boxes hold.
+        int32_t crossable = 0;
         // The leaf's run; -1 for an inner node.
         int32_t run = -1;
         // The node after this one's subtree.
@@ -188,6 +197,9 @@ private:
                                   const t_liste_vect3* p_corneTangentes2);
 
     std::vector<TriangleRun> f_triangleRuns;
+    // Each run's triangles that a line may cross, and for each triangle whether it is one of them.
+    std::vector<TriangleRun> f_crossableRuns;
+    std::vector<uint8_t> f_crossable;
     std::vector<RunTreeNode> f_runTree;
     // The triangles that are not margin triangles before each index (one more entry than triangles).
     std::vector<int32_t> f_notMarginBefore;

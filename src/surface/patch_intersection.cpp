@@ -182,18 +182,31 @@ void t_patch::BuildTriangleRuns() {
             r.hi[c] = std::max(r.hi[c], p.hi[c]);
         }
         r.edgeL1 = std::max(r.edgeL1, p.edgeL1);
+        for (size_t c = 0; c < 3; ++c) {
+            r.crossLo[c] = std::min(r.crossLo[c], p.crossLo[c]);
+            r.crossHi[c] = std::max(r.crossHi[c], p.crossHi[c]);
+        }
         r.count += p.count;
         r.notMargin += p.notMargin;
         if (p.lastNotMargin >= 0)
             r.lastNotMargin = p.lastNotMargin;
     };
-    const TriangleRun empty{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}, 0.0f, 0, 0, 0, -1};
+    constexpr double kInfD = std::numeric_limits<double>::infinity();
+    TriangleRun empty;
+    empty.lo = {kInf, kInf, kInf};
+    empty.hi = {-kInf, -kInf, -kInf};
+    empty.crossLo = {kInfD, kInfD, kInfD};
+    empty.crossHi = {-kInfD, -kInfD, -kInfD};
     f_allTriangles = empty;
+    f_crossableRuns.clear();
+    f_crossable.assign(idx(n), 0);
     for (int32_t rowStart = 0; rowStart < n; rowStart += rowLength) {
         const int32_t rowEnd = std::min(n, rowStart + rowLength);
         for (int32_t first = rowStart; first < rowEnd; first += runLength) {
             TriangleRun run = empty;
             run.first = first;
+            TriangleRun crossable = empty;
+            crossable.first = first;
             for (int32_t i = first; i < std::min(rowEnd, first + runLength); ++i) {
                 const t_triangleSurface& t = f_triangles[idx(i)];
                 TriangleRun one = empty;
@@ -203,6 +216,7 @@ void t_patch::BuildTriangleRuns() {
                     one.lastNotMargin = i;
                 }
                 bool finite = true;
+                bool noNumber = false;
                 for (const t_vect3* v : t.vertex) {
                     if (v == nullptr) {
                         finite = false;
@@ -210,6 +224,7 @@ void t_patch::BuildTriangleRuns() {
                     }
                     for (size_t c = 0; c < 3; ++c) {
                         finite = finite && std::isfinite((*v)[c]);
+                        noNumber = noNumber || std::isnan((*v)[c]);
                         one.lo[c] = std::min(one.lo[c], (*v)[c]);
                         one.hi[c] = std::max(one.hi[c], (*v)[c]);
                     }
@@ -218,9 +233,18 @@ void t_patch::BuildTriangleRuns() {
                 one.edgeL1 = (one.hi[0] - one.lo[0]) + (one.hi[1] - one.lo[1]) + (one.hi[2] - one.lo[2]);
                 if (!finite || !std::isfinite(one.edgeL1))
                     one.edgeL1 = kInf; // always tried
+                else
+                    one.crossLo = one.crossHi = triangle_edges_cross(t.edges(0), t.edges2inversee());
                 add(run, one);
+                // A vertex that is no number makes an edge and the determinant no number: the test
+                // rejects such a triangle whatever the line (a mould built from a damaged design
+                // may hold nothing else).
+                f_crossable[idx(i)] = noNumber ? 0 : 1;
+                if (!noNumber)
+                    add(crossable, one);
             }
             f_triangleRuns.push_back(run);
+            f_crossableRuns.push_back(crossable);
             add(f_allTriangles, run);
         }
     }
@@ -241,10 +265,14 @@ int32_t t_patch::BuildRunTree(int32_t p_first, int32_t p_last) {
     f_runTree.emplace_back();
     RunTreeNode node;
     if (p_last - p_first == 1) {
-        const TriangleRun& run = f_triangleRuns[idx(p_first)];
+        // The run's triangles that the line may cross.
+        const TriangleRun& run = f_crossableRuns[idx(p_first)];
+        node.crossable = run.count;
         node.lo = run.lo;
         node.hi = run.hi;
         node.edgeL1 = run.edgeL1;
+        node.crossLo = run.crossLo;
+        node.crossHi = run.crossHi;
         node.run = p_first;
     } else {
         // Halves in index order: the search visits the earlier half first.
@@ -256,6 +284,11 @@ int32_t t_patch::BuildRunTree(int32_t p_first, int32_t p_last) {
             node.hi[c] = std::max(a.hi[c], b.hi[c]);
         }
         node.edgeL1 = std::max(a.edgeL1, b.edgeL1);
+        node.crossable = a.crossable + b.crossable;
+        for (size_t c = 0; c < 3; ++c) {
+            node.crossLo[c] = std::min(a.crossLo[c], b.crossLo[c]);
+            node.crossHi[c] = std::max(a.crossHi[c], b.crossHi[c]);
+        }
     }
     node.next = static_cast<int32_t>(f_runTree.size());
     f_runTree[idx(at)] = node;
@@ -284,7 +317,11 @@ t_vect3 t_patch::intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_
     size_t i = 0;
     while (i < f_runTree.size()) {
         const RunTreeNode& node = f_runTree[i];
-        if (!line_may_meet_triangles_in_box(p_A, p_uNorme, node.lo, node.hi, node.edgeL1)) {
+        // Nor can the line cross triangles that all lie parallel to it, which a line along a flat
+        // stretch of the surface meets by the hundred.
+        if (node.crossable == 0 ||
+            !line_may_meet_triangles_in_box(p_A, p_uNorme, node.lo, node.hi, node.edgeL1) ||
+            !line_may_cross_planes_in_box(p_uNorme, node.crossLo, node.crossHi, node.edgeL1)) {
             i = idx(node.next);
             continue;
         }
@@ -295,7 +332,7 @@ t_vect3 t_patch::intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_
         const TriangleRun& run = f_triangleRuns[idx(node.run)];
         for (int32_t k = run.first; k < run.first + run.count; ++k) {
             t_triangleSurface& t = f_triangles[idx(k)];
-            if (p_ExcludeSurfaceMargin && t.isTriangleMarge)
+            if ((p_ExcludeSurfaceMargin && t.isTriangleMarge) || f_crossable[idx(k)] == 0)
                 continue;
             t_vect3 X{};
             if (line_triangle_intersection(p_A, p_uNorme, t, X)) {

@@ -605,9 +605,29 @@ TEST(SurfaceIntersection, TreeSearchAnswersAsTheLoopInOrder) {
                       {{3, 3, 1}, kUp, false, false, true},
                       {{3, 3, 1}, kUp, true, false, true},
                       {{0.5f, 0.5f, 1}, {1, 0, 0}, true, false, true},
+                      {{-1, 0.5f, 0}, {1, 0, 0}, false, false, true},
                       {{0.2f, 0.7f, 1e-4f}, vect3_unit({1, 0.2f, -1e-6f}), false, false, true},
                       {{1.9f, 1.9f, 1}, kUp, false, false, false},
                       {{0.1f, 0.1f, 1}, kUp, false, false, false}}});
+    // The same grid whose first patch holds vertices that are no number, as a damaged design's
+    // mould may: its triangles are never crossed, and a line in the plane crosses none.
+    cases.push_back({"plane grid with no numbers",
+                     [&] {
+                         std::vector<std::unique_ptr<AnalyticPatch>> list;
+                         for (int32_t j = 0; j < 2; ++j)
+                             for (int32_t i = 0; i < 2; ++i)
+                                 list.push_back(test::plane_patch(2 * j + i, i, j, 1, 1));
+                         auto s = shape(std::move(list), 2, 30, 30, margins);
+                         std::vector<t_vect3>& vertices = s->GetPatch(0)->f_vertex;
+                         for (size_t k = 0; k < vertices.size(); k += k < vertices.size() / 2 ? 1 : 7)
+                             vertices[k][k % 3] = std::numeric_limits<float>::quiet_NaN();
+                         return s;
+                     },
+                     {{{0.5f, 0.5f, 1}, kUp, false, false, true},
+                      {{0.5f, 0.9f, 1}, kUp, true, false, true},
+                      {{1.5f, 0.5f, 1}, kUp, false, false, true},
+                      {{-1, 0.5f, 0}, {1, 0, 0}, true, false, true},
+                      {{0.3f, 0.8f, 1}, kUp, false, false, false}}});
     // A half cylinder in two patches: the line along x crosses it twice, and the last hit on
     // either side decides which crossing is found.
     const float x = std::sqrt(0.75f);
