@@ -10,8 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -49,6 +50,14 @@ std::unique_ptr<AnalyticPatch> sphere_band(int32_t p_id, double p_from, double p
         return v3(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
     };
     return std::make_unique<AnalyticPatch>(p_id, point, point);
+}
+
+// The same point to the bit (a value that is no number included).
+bool same_bits(t_vect3 p_a, t_vect3 p_b) {
+    for (size_t k = 0; k < 3; ++k)
+        if (std::bit_cast<uint32_t>(p_a[k]) != std::bit_cast<uint32_t>(p_b[k]))
+            return false;
+    return true;
 }
 
 struct Query {
@@ -686,7 +695,7 @@ TEST(SurfaceIntersection, TreeSearchAnswersAsTheLoopInOrder) {
             const Query b = nearest(*loop, l.P, l.D, l.fallback, l.excludeMargin);
             ASSERT_EQ(a.ok, b.ok) << c.name << " line " << i;
             EXPECT_EQ(a.onMould, b.onMould) << c.name << " line " << i;
-            EXPECT_EQ(std::memcmp(&a.X, &b.X, sizeof a.X), 0) << c.name << " line " << i;
+            EXPECT_TRUE(same_bits(a.X, b.X)) << c.name << " line " << i;
             EXPECT_EQ(where(*tree, a.triangle), where(*loop, b.triangle)) << c.name << " line " << i;
             EXPECT_EQ(tree->f_debug.nbIterationTriangle, loop->f_debug.nbIterationTriangle) << c.name << i;
             for (int32_t k = 0; k < tree->GetNbPatchs(); ++k)
