@@ -91,6 +91,12 @@ double distance_min_to_box(t_vect3 A, t_vect3 u, t_vect3 lo, t_vect3 hi) {
     return std::isfinite(bound) && bound > 0.0 ? bound : 0.0;
 }
 
+// True when no point that went into the box had a number on one of the axes: the box is built with
+// min and max, which pass over a value that is no number.
+bool box_without_numbers(t_vect3 p_lo, t_vect3 p_hi) {
+    return !(p_lo[0] <= p_hi[0]) || !(p_lo[1] <= p_hi[1]) || !(p_lo[2] <= p_hi[2]);
+}
+
 t_vect3 walk_failure(bool& pv_error, ptr_triangleSurface& pv_triangle) {
     pv_error = true;
     pv_triangle = nullptr;
@@ -392,6 +398,9 @@ void t_patch::findNearestTriangle(t_vect3 p_A, t_vect3 p_uNorme, float& pv_distM
     if (!f_triangleRunsOk)
         BuildTriangleRuns();
     for (const TriangleRun& run : f_triangleRuns) {
+        // A run whose vertices all hold a coordinate that is no number measures no distance.
+        if (box_without_numbers(run.lo, run.hi))
+            continue;
         // No triangle of a run whose box lies beyond the nearest found can be nearer.
         const double beyond = distance_min_to_box(p_A, p_uNorme, run.lo, run.hi);
         if (beyond * beyond > bound)
@@ -439,6 +448,10 @@ float t_patch::DistanceMinDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme) {
     // An outline without segments measures as the bound the search starts from.
     if (contour.GetCount() < 2)
         return 0.0f;
+    // So does one whose points all hold a coordinate that is no number: each of its distances is
+    // no number, and the measure stays at its starting bound.
+    if (box_without_numbers(f_contourLo, f_contourHi))
+        return static_cast<float>(std::sqrt(kOutlineBoundSq));
     // The measure stops at its starting bound.
     return static_cast<float>(
         std::min(distance_min_to_box(p_A, p_uNorme, f_contourLo, f_contourHi), std::sqrt(kOutlineBoundSq)));

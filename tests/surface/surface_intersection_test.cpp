@@ -333,11 +333,18 @@ TEST(PatchIntersection, NearestSearchesPassOverBoxesAsIfTheyMeasuredEverything) 
     shapes.push_back(test::plane_patch(0, 0, 0, 1, 1));
     shapes.push_back(sphere_band(1, 0.3, 1.2, 0.2, 1.4));
     shapes.push_back(test::plane_patch(2, 3e8, -2e8, 5e7, 5e7));
+    // Meshes of a damaged design: vertices with a coordinate that is no number, in most of the
+    // first rows and here and there; and all of them.
+    shapes.push_back(test::plane_patch(3, 0, 0, 1, 1));
+    shapes.push_back(test::plane_patch(4, 0, 0, 1, 1));
     std::mt19937 rng(208);
     std::uniform_real_distribution<double> unit01(0, 1);
     for (auto& p : shapes) {
         p->genererMaillagePatchSurface(15, 15, {}, {}, {}, {}, false, {}, false, {});
         p->updateTrianglesList();
+        for (size_t k = 0; p->f_id >= 3 && k < p->f_vertex.size(); ++k)
+            if (p->f_id == 4 || k < 100 || k % 7 == 0)
+                p->f_vertex[k][k % 3] = std::numeric_limits<float>::quiet_NaN();
         const t_vect3 centre = p->Surface(0.5, 0.5);
         const float size = vect3_distance(p->Surface(0, 0), p->Surface(1, 1));
         for (int32_t q = 0; q < 3000; ++q) {
