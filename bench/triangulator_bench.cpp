@@ -3,13 +3,26 @@
 // compared (a refinement against meshing the outline afresh), both are timed in the same iteration
 // and their ratio is a counter, so that the ratio holds on a busy machine; those times are the
 // thread's processor time.
+#include "platform/folders.h"
+#include "platform/process.h"
 #include "triangulator/mesher.h"
 #include "triangulator/triangle_io.h"
+#include "triangulator/triangulator_app.h"
+
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -182,5 +195,58 @@ BENCHMARK(BM_AreaRefinePass)
     ->Iterations(2)
     ->ArgNames({"triangles", "density_field"})
     ->Unit(benchmark::kSecond);
+
+// What a start of the program costs beside its work: one panel of a sail cut into many (a strip
+// 5 m by 2 cm, 40 outline points, as the triangulated panel element asks for each panel) meshed by
+// the program started as the sail geometry starts it (its arguments, its folder, waited for), and
+// the same command line run in this process (the files read, meshed, written). Their difference
+// is what sharing starts between panels could save at most. Wall time, what the user waits for:
+// the started program's processor time is the system's to account (it is counted when the program
+// is reaped, which need not fall in its half of an iteration). The program is the build's, or the one
+// TV_BENCH_TRIANGULATOR names.
+void BM_PanelStartedAgainstInProcess(benchmark::State& state) {
+    const char* given = std::getenv("TV_BENCH_TRIANGULATOR");
+    const std::string program =
+        given != nullptr ? std::string(given) : tv::executable_folder() + "/../bin/tv-triangulator";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tv_triangulator_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ostringstream poly;
+        const int n = 40;
+        poly << n << " 2 1 1\n";
+        for (int i = 0; i < n; ++i) {
+            const double t = double(i % 20) / 20.0;
+            const double x = i < 20 ? 5.0 * t : 5.0 * (1.0 - t);
+            const double y = i < 20 ? 0.0 : 0.02;
+            poly << i << " " << x << " " << y << " " << i << " 2\n";
+        }
+        poly << n << " 1\n";
+        for (int i = 0; i < n; ++i)
+            poly << i << " " << i << " " << (i + 1) % n << " 2\n";
+        poly << "0\n0\n";
+        std::ofstream((folder / "panel.poly").string()) << poly.str();
+    }
+    const std::vector<std::string> args{"-pqD", "panel.poly"};
+    const std::vector<std::string> in_process{"-pqD", (folder / "panel.poly").string()};
+    bool failed = false;
+    std::ostringstream err;
+    tv::bench::run_side_by_side(
+        state, "started",
+        [&] {
+            const tv::SpawnResult started = tv::spawn_process(program, args, folder.string());
+            const tv::WaitResult waited =
+                started.pid < 0 ? tv::WaitResult{}
+                                : tv::wait_for_process(started.pid, std::chrono::milliseconds(20000), {},
+                                                       std::chrono::milliseconds(200));
+            failed = failed || waited.status != tv::WaitStatus::Exited || waited.exit_code != 0;
+        },
+        "in_process", [&] { failed = failed || run_triangulator(in_process, err) != 0; },
+        tv::bench::wall_seconds);
+    std::filesystem::remove_all(folder);
+    if (failed)
+        state.SkipWithError(("the triangulator failed: " + program + " " + err.str()).c_str());
+}
+BENCHMARK(BM_PanelStartedAgainstInProcess)->Unit(benchmark::kMillisecond);
 
 } // namespace

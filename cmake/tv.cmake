@@ -1,10 +1,11 @@
 # Helpers shared by the subsystem folders.
 #
-# tv_add_library(<subsystem> [EXCLUDE folders...] [PUBLIC targets...] [PRIVATE targets...])
+# tv_add_library(<subsystem> [EXCLUDE folders...] [APART files...] [PUBLIC targets...]
+#                [PRIVATE targets...])
 #   One static library tv_<subsystem> from every .cpp below src/<subsystem>/ except ui/ and
 #   records/ (records other subsystems share without linking the whole library; the folder's
-#   CMakeLists.txt makes a library of them) and the subfolders EXCLUDE names, which form libraries
-#   of their own.
+#   CMakeLists.txt makes a library of them), the subfolders EXCLUDE names and the files APART
+#   names (paths below src/<subsystem>/), which form libraries of their own.
 #   Headers are included as "<subsystem>/<file>.h" from src/. PUBLIC lists what the library's
 #   headers include (the lower subsystems it builds on); PRIVATE what only its sources use, so that
 #   a dependent never leans on a library it does not list itself.
@@ -92,7 +93,7 @@ function(tv_unity_sources out_var name)
 endfunction()
 
 function(tv_add_library sub)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;APART;PUBLIC;PRIVATE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tv_add_library(${sub}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (PUBLIC or PRIVATE?)")
   endif()
@@ -110,6 +111,9 @@ function(tv_add_library sub)
   list(FILTER srcs EXCLUDE REGEX "/(ui|records)/")
   foreach(folder IN LISTS ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  foreach(file IN LISTS ARG_APART)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   tv_unity_sources(srcs tv_${sub} ${srcs})
   add_library(tv_${sub} STATIC ${srcs})

@@ -125,6 +125,36 @@ bool line_may_meet_triangles_in_box(t_vect3 P, t_vect3 D, t_vect3 p_lo, t_vect3 
     return true;
 }
 
+std::array<double, 3> triangle_edges_cross(t_vect3 e1, t_vect3 e2) {
+    const D3 c = cross(d3(e2), d3(e1));
+    return {c.x, c.y, c.z};
+}
+
+// The determinant is dot(e1, D x e2) = D . (e2 x e1). Each product of two floats is exact in a
+// double; the sums round, so that the computed determinant lies within Edet = kRounding L^2 |D| of
+// the exact one (as above), and so does D . c for the computed product c: the determinant of a
+// triangle whose product lies in the box is at most max |D . c| over the box, reached at a corner,
+// plus twice that. The line crosses none of them when that stays within kParallelDeterminant.
+bool line_may_cross_planes_in_box(t_vect3 D, const std::array<double, 3>& p_lo,
+                                  const std::array<double, 3>& p_hi, float p_edgeL1) {
+    const double L = double(p_edgeL1) * (1.0 + kFloatEdgeSlack);
+    double centre = 0.0;
+    double spread = 0.0;
+    double d1 = 0.0;
+    // What the rounding of these sums is relative to.
+    double magnitude = 0.0;
+    for (size_t i = 0; i < 3; ++i) {
+        const double d = D[i];
+        centre += d * (p_lo[i] + p_hi[i]) / 2.0;
+        spread += std::fabs(d) * (p_hi[i] - p_lo[i]) / 2.0;
+        d1 += std::fabs(d);
+        magnitude += std::fabs(d) * (std::fabs(p_lo[i]) + std::fabs(p_hi[i]));
+    }
+    const double eDet = kRounding * L * L * d1;
+    const double most = std::fabs(centre) + spread + kBoxTestSlack * magnitude + 3.0 * eDet;
+    return !(most <= kParallelDeterminant * (1.0 - kBoxTestSlack));
+}
+
 bool line_triangle_intersection(t_vect3 P, t_vect3 D, t_vect3 A, t_vect3 B, t_vect3 C, t_vect3& X) {
     const t_vect3 e1 = vect3_sub(A, B);
     const t_vect3 e2 = vect3_sub(A, C);

@@ -2,6 +2,8 @@
 // sail surface's triangle mesh both use them, which is why they live below both.
 #pragma once
 
+#include <array>
+
 #include "foundation/types.h"
 
 namespace tv {
@@ -23,6 +25,16 @@ bool line_triangle_intersection_edges(t_vect3 P, t_vect3 D, t_vect3 A, t_vect3 e
 // is grown by a bound of that reach before the line is tried against it. True (the triangles must
 // be tried) whenever the bound cannot be made, for non-finite or extreme values.
 bool line_may_meet_triangles_in_box(t_vect3 P, t_vect3 D, t_vect3 p_lo, t_vect3 p_hi, float p_edgeL1);
+// The product e2 x e1 of a triangle's edges, in doubles: line_triangle_intersection_edges's
+// determinant is D . (e2 x e1), up to rounding.
+std::array<double, 3> triangle_edges_cross(t_vect3 e1, t_vect3 e2);
+// False only when line_triangle_intersection_edges finds the direction D parallel (determinant
+// within its bound) to every triangle whose edge product e2 x e1 lies in the box [p_lo, p_hi] and
+// whose edges are at most p_edgeL1 long as sums of coordinate magnitudes: a line along a flat
+// stretch of the mesh crosses none of its triangles, however many of their boxes it passes
+// through. True whenever the bound cannot be made.
+bool line_may_cross_planes_in_box(t_vect3 D, const std::array<double, 3>& p_lo,
+                                  const std::array<double, 3>& p_hi, float p_edgeL1);
 
 // True when the line through P1 and P2 crosses the triangle ABC between P1 and P2 (ends included).
 bool segment_triangle_crossing(t_vect3 P1, t_vect3 P2, t_vect3 A, t_vect3 B, t_vect3 C);

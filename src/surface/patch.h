@@ -7,6 +7,7 @@
 #include "foundation/listes.h"
 #include "surface/surface_records.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -80,9 +81,17 @@ public:
     t_vect3 intersectWithLine2(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error, int32_t& pv_nbIteration,
                                ptr_triangleSurface& pv_triangleIntersection, bool p_ExcludeSurfaceMargin);
     // Every triangle of this patch in index order; the first hit wins. The start triangle is not
-    // read; f_currentTriangle is left on the last triangle tried.
+    // read; f_currentTriangle is left on the last triangle tried. The triangles are found through
+    // a tree of boxes over them, which passes over what the line cannot meet as if each of its
+    // triangles had been tried: the answer, the count and f_currentTriangle are those of the loop
+    // below.
     t_vect3 intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error, int32_t& pv_nbIteration,
                                    ptr_triangleSurface& pv_triangleIntersection, bool p_ExcludeSurfaceMargin);
+    // The same by a loop over the runs of triangles in order, each run passed over when its box
+    // lies beyond the line: what the tree must answer, kept for the tests and benchmarks.
+    t_vect3 intersectWithLine2_inOrder(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error, int32_t& pv_nbIteration,
+                                       ptr_triangleSurface& pv_triangleIntersection,
+                                       bool p_ExcludeSurfaceMargin);
     // The triangle (margins included) with an edge or a vertex nearer the line than
     // pv_distMinFound: pv_triangleIntersection becomes it and pv_distMinFound its distance. Both
     // stay as they are when no triangle is nearer.
@@ -139,6 +148,9 @@ private:
         t_vect3 hi{};
         // The longest vertex difference of a triangle of the run, as a sum of magnitudes.
         float edgeL1 = 0.0f;
+        // The box of the triangles' edge products (triangle_edges_cross).
+        std::array<double, 3> crossLo{};
+        std::array<double, 3> crossHi{};
         int32_t first = 0;
         int32_t count = 0;
         // The triangles of the run that are not margin triangles, and the last of them (-1 when
@@ -146,8 +158,29 @@ private:
         int32_t notMargin = 0;
         int32_t lastNotMargin = -1;
     };
-    // Built on first use after the triangles.
+    // A node of the tree of boxes over the runs, in depth-first order, the earlier runs first: a
+    // leaf holds one run, an inner node the runs of the nodes that follow it up to `next`.
+    struct RunTreeNode {
+        t_vect3 lo{};
+        t_vect3 hi{};
+        float edgeL1 = 0.0f;
+        std::array<double, 3> crossLo{};
+        std::array<double, 3> crossHi{};
+        // The triangles below that the line may cross (those without a vertex that is no number),
+        // which alone the boxes hold.
+        int32_t crossable = 0;
+        // The leaf's run; -1 for an inner node.
+        int32_t run = -1;
+        // The node after this one's subtree.
+        int32_t next = 0;
+    };
+    // Built on first use after the triangles, with the tree over them.
     void BuildTriangleRuns();
+    // The nodes of the tree over the runs first to last - 1 (at least one), appended in depth-first
+    // order; returns the subtree's root.
+    int32_t BuildRunTree(int32_t p_first, int32_t p_last);
+    // The triangles the search tries up to triangle p_index, that one included.
+    int32_t TriedUpTo(int32_t p_index, bool p_ExcludeSurfaceMargin) const;
     // findNearestTriangle's test of one triangle against the squared distance pv_bound.
     static void NearerTriangle(t_triangleSurface& t, t_vect3 p_A, t_vect3 p_uNorme, double& pv_bound,
                                ptr_triangleSurface& pv_triangleIntersection);
@@ -164,6 +197,12 @@ private:
                                   const t_liste_vect3* p_corneTangentes2);
 
     std::vector<TriangleRun> f_triangleRuns;
+    // Each run's triangles that a line may cross, and for each triangle whether it is one of them.
+    std::vector<TriangleRun> f_crossableRuns;
+    std::vector<uint8_t> f_crossable;
+    std::vector<RunTreeNode> f_runTree;
+    // The triangles that are not margin triangles before each index (one more entry than triangles).
+    std::vector<int32_t> f_notMarginBefore;
     TriangleRun f_allTriangles;
     bool f_triangleRunsOk = false;
     // The box of the outline's points, taken again after the outline.

@@ -91,6 +91,12 @@ double distance_min_to_box(t_vect3 A, t_vect3 u, t_vect3 lo, t_vect3 hi) {
     return std::isfinite(bound) && bound > 0.0 ? bound : 0.0;
 }
 
+// True when no point that went into the box had a number on one of the axes: the box is built with
+// min and max, which pass over a value that is no number.
+bool box_without_numbers(t_vect3 p_lo, t_vect3 p_hi) {
+    return !(p_lo[0] <= p_hi[0]) || !(p_lo[1] <= p_hi[1]) || !(p_lo[2] <= p_hi[2]);
+}
+
 t_vect3 walk_failure(bool& pv_error, ptr_triangleSurface& pv_triangle) {
     pv_error = true;
     pv_triangle = nullptr;
@@ -182,18 +188,31 @@ void t_patch::BuildTriangleRuns() {
             r.hi[c] = std::max(r.hi[c], p.hi[c]);
         }
         r.edgeL1 = std::max(r.edgeL1, p.edgeL1);
+        for (size_t c = 0; c < 3; ++c) {
+            r.crossLo[c] = std::min(r.crossLo[c], p.crossLo[c]);
+            r.crossHi[c] = std::max(r.crossHi[c], p.crossHi[c]);
+        }
         r.count += p.count;
         r.notMargin += p.notMargin;
         if (p.lastNotMargin >= 0)
             r.lastNotMargin = p.lastNotMargin;
     };
-    const TriangleRun empty{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}, 0.0f, 0, 0, 0, -1};
+    constexpr double kInfD = std::numeric_limits<double>::infinity();
+    TriangleRun empty;
+    empty.lo = {kInf, kInf, kInf};
+    empty.hi = {-kInf, -kInf, -kInf};
+    empty.crossLo = {kInfD, kInfD, kInfD};
+    empty.crossHi = {-kInfD, -kInfD, -kInfD};
     f_allTriangles = empty;
+    f_crossableRuns.clear();
+    f_crossable.assign(idx(n), 0);
     for (int32_t rowStart = 0; rowStart < n; rowStart += rowLength) {
         const int32_t rowEnd = std::min(n, rowStart + rowLength);
         for (int32_t first = rowStart; first < rowEnd; first += runLength) {
             TriangleRun run = empty;
             run.first = first;
+            TriangleRun crossable = empty;
+            crossable.first = first;
             for (int32_t i = first; i < std::min(rowEnd, first + runLength); ++i) {
                 const t_triangleSurface& t = f_triangles[idx(i)];
                 TriangleRun one = empty;
@@ -203,6 +222,7 @@ void t_patch::BuildTriangleRuns() {
                     one.lastNotMargin = i;
                 }
                 bool finite = true;
+                bool noNumber = false;
                 for (const t_vect3* v : t.vertex) {
                     if (v == nullptr) {
                         finite = false;
@@ -210,6 +230,7 @@ void t_patch::BuildTriangleRuns() {
                     }
                     for (size_t c = 0; c < 3; ++c) {
                         finite = finite && std::isfinite((*v)[c]);
+                        noNumber = noNumber || std::isnan((*v)[c]);
                         one.lo[c] = std::min(one.lo[c], (*v)[c]);
                         one.hi[c] = std::max(one.hi[c], (*v)[c]);
                     }
@@ -218,13 +239,70 @@ void t_patch::BuildTriangleRuns() {
                 one.edgeL1 = (one.hi[0] - one.lo[0]) + (one.hi[1] - one.lo[1]) + (one.hi[2] - one.lo[2]);
                 if (!finite || !std::isfinite(one.edgeL1))
                     one.edgeL1 = kInf; // always tried
+                else
+                    one.crossLo = one.crossHi = triangle_edges_cross(t.edges(0), t.edges2inversee());
                 add(run, one);
+                // A vertex that is no number makes an edge and the determinant no number: the test
+                // rejects such a triangle whatever the line (a mould built from a damaged design
+                // may hold nothing else).
+                f_crossable[idx(i)] = noNumber ? 0 : 1;
+                if (!noNumber)
+                    add(crossable, one);
             }
             f_triangleRuns.push_back(run);
+            f_crossableRuns.push_back(crossable);
             add(f_allTriangles, run);
         }
     }
+    f_notMarginBefore.assign(idx(n) + 1, 0);
+    for (int32_t i = 0; i < n; ++i)
+        f_notMarginBefore[idx(i) + 1] =
+            f_notMarginBefore[idx(i)] + (f_triangles[idx(i)].isTriangleMarge ? 0 : 1);
+    f_runTree.clear();
+    if (!f_triangleRuns.empty()) {
+        f_runTree.reserve(2 * f_triangleRuns.size());
+        BuildRunTree(0, static_cast<int32_t>(f_triangleRuns.size()));
+    }
     f_triangleRunsOk = true;
+}
+
+int32_t t_patch::BuildRunTree(int32_t p_first, int32_t p_last) {
+    const auto at = static_cast<int32_t>(f_runTree.size());
+    f_runTree.emplace_back();
+    RunTreeNode node;
+    if (p_last - p_first == 1) {
+        // The run's triangles that the line may cross.
+        const TriangleRun& run = f_crossableRuns[idx(p_first)];
+        node.crossable = run.count;
+        node.lo = run.lo;
+        node.hi = run.hi;
+        node.edgeL1 = run.edgeL1;
+        node.crossLo = run.crossLo;
+        node.crossHi = run.crossHi;
+        node.run = p_first;
+    } else {
+        // Halves in index order: the search visits the earlier half first.
+        const int32_t middle = p_first + (p_last - p_first) / 2;
+        const RunTreeNode a = f_runTree[idx(BuildRunTree(p_first, middle))];
+        const RunTreeNode b = f_runTree[idx(BuildRunTree(middle, p_last))];
+        for (size_t c = 0; c < 3; ++c) {
+            node.lo[c] = std::min(a.lo[c], b.lo[c]);
+            node.hi[c] = std::max(a.hi[c], b.hi[c]);
+        }
+        node.edgeL1 = std::max(a.edgeL1, b.edgeL1);
+        node.crossable = a.crossable + b.crossable;
+        for (size_t c = 0; c < 3; ++c) {
+            node.crossLo[c] = std::min(a.crossLo[c], b.crossLo[c]);
+            node.crossHi[c] = std::max(a.crossHi[c], b.crossHi[c]);
+        }
+    }
+    node.next = static_cast<int32_t>(f_runTree.size());
+    f_runTree[idx(at)] = node;
+    return at;
+}
+
+int32_t t_patch::TriedUpTo(int32_t p_index, bool p_ExcludeSurfaceMargin) const {
+    return p_ExcludeSurfaceMargin ? f_notMarginBefore[idx(p_index) + 1] : p_index + 1;
 }
 
 void t_patch::PassOverRun(const TriangleRun& p_run, bool p_ExcludeSurfaceMargin, int32_t& pv_nbIteration) {
@@ -237,6 +315,50 @@ void t_patch::PassOverRun(const TriangleRun& p_run, bool p_ExcludeSurfaceMargin,
 t_vect3 t_patch::intersectWithLine2_all(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error,
                                         int32_t& pv_nbIteration, ptr_triangleSurface& pv_triangleIntersection,
                                         bool p_ExcludeSurfaceMargin) {
+    if (!f_triangleRunsOk)
+        BuildTriangleRuns();
+    // The subtrees come in index order, so the first hit met is the loop's: the triangles before
+    // it were tried or lie in boxes the line misses, which hold no triangle it could hit (the box
+    // test is the runs' own, sound for any triangles inside a box with edges no longer).
+    size_t i = 0;
+    while (i < f_runTree.size()) {
+        const RunTreeNode& node = f_runTree[i];
+        // Nor can the line cross triangles that all lie parallel to it, which a line along a flat
+        // stretch of the surface meets by the hundred.
+        if (node.crossable == 0 ||
+            !line_may_meet_triangles_in_box(p_A, p_uNorme, node.lo, node.hi, node.edgeL1) ||
+            !line_may_cross_planes_in_box(p_uNorme, node.crossLo, node.crossHi, node.edgeL1)) {
+            i = idx(node.next);
+            continue;
+        }
+        if (node.run < 0) {
+            ++i;
+            continue;
+        }
+        const TriangleRun& run = f_triangleRuns[idx(node.run)];
+        for (int32_t k = run.first; k < run.first + run.count; ++k) {
+            t_triangleSurface& t = f_triangles[idx(k)];
+            if ((p_ExcludeSurfaceMargin && t.isTriangleMarge) || f_crossable[idx(k)] == 0)
+                continue;
+            t_vect3 X{};
+            if (line_triangle_intersection(p_A, p_uNorme, t, X)) {
+                f_currentTriangle = &t;
+                pv_nbIteration += TriedUpTo(k, p_ExcludeSurfaceMargin);
+                pv_error = false;
+                pv_triangleIntersection = &t;
+                return X;
+            }
+        }
+        i = idx(node.next);
+    }
+    PassOverRun(f_allTriangles, p_ExcludeSurfaceMargin, pv_nbIteration);
+    return walk_failure(pv_error, pv_triangleIntersection);
+}
+
+t_vect3 t_patch::intersectWithLine2_inOrder(t_vect3 p_A, t_vect3 p_uNorme, bool& pv_error,
+                                            int32_t& pv_nbIteration,
+                                            ptr_triangleSurface& pv_triangleIntersection,
+                                            bool p_ExcludeSurfaceMargin) {
     if (!f_triangleRunsOk)
         BuildTriangleRuns();
     // Runs the line cannot hit are passed over as if each of their triangles had been tried.
@@ -276,6 +398,9 @@ void t_patch::findNearestTriangle(t_vect3 p_A, t_vect3 p_uNorme, float& pv_distM
     if (!f_triangleRunsOk)
         BuildTriangleRuns();
     for (const TriangleRun& run : f_triangleRuns) {
+        // A run whose vertices all hold a coordinate that is no number measures no distance.
+        if (box_without_numbers(run.lo, run.hi))
+            continue;
         // No triangle of a run whose box lies beyond the nearest found can be nearer.
         const double beyond = distance_min_to_box(p_A, p_uNorme, run.lo, run.hi);
         if (beyond * beyond > bound)
@@ -323,6 +448,10 @@ float t_patch::DistanceMinDroiteContourPatch(t_vect3 p_A, t_vect3 p_uNorme) {
     // An outline without segments measures as the bound the search starts from.
     if (contour.GetCount() < 2)
         return 0.0f;
+    // So does one whose points all hold a coordinate that is no number: each of its distances is
+    // no number, and the measure stays at its starting bound.
+    if (box_without_numbers(f_contourLo, f_contourHi))
+        return static_cast<float>(std::sqrt(kOutlineBoundSq));
     // The measure stops at its starting bound.
     return static_cast<float>(
         std::min(distance_min_to_box(p_A, p_uNorme, f_contourLo, f_contourHi), std::sqrt(kOutlineBoundSq)));

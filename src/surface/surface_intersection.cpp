@@ -116,7 +116,10 @@ void t_surface_tarv::SearchLineCrossing(t_vect3 p_point, t_vect3 p_dir, bool p_e
     ++f_debug.nbIterationRechercheBrutale;
     for (t_patch* patch : p_order) {
         c.found = nullptr;
-        c.X = patch->intersectWithLine2_all(p_point, p_dir, c.error, c.iterations, c.found, p_excludeMargin);
+        c.X = f_lineSearchByTree ? patch->intersectWithLine2_all(p_point, p_dir, c.error, c.iterations,
+                                                                 c.found, p_excludeMargin)
+                                 : patch->intersectWithLine2_inOrder(p_point, p_dir, c.error, c.iterations,
+                                                                     c.found, p_excludeMargin);
         if (!c.error)
             break;
     }

@@ -345,6 +345,9 @@ public:
     float f_recouvrementMaillageTetiere = -1.0f;
     float f_recouvrementMaillageGuindant = -1.0f;
     t_debug_surface_variable f_debug;
+    // The search over every triangle goes through each patch's tree of boxes; false: through the
+    // loop over its runs in order, which the tests and benchmarks compare it with.
+    bool f_lineSearchByTree = true;
 
 protected:
     [[noreturn]] void NotProvided(std::string_view p_operation) const;

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -46,6 +50,14 @@ std::unique_ptr<AnalyticPatch> sphere_band(int32_t p_id, double p_from, double p
         return v3(std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th));
     };
     return std::make_unique<AnalyticPatch>(p_id, point, point);
+}
+
+// The same point to the bit (a value that is no number included).
+bool same_bits(t_vect3 p_a, t_vect3 p_b) {
+    for (size_t k = 0; k < 3; ++k)
+        if (std::bit_cast<uint32_t>(p_a[k]) != std::bit_cast<uint32_t>(p_b[k]))
+            return false;
+    return true;
 }
 
 struct Query {
@@ -261,6 +273,13 @@ TEST(PatchIntersection, ExhaustiveSearchPassesOverRunsAsIfItTriedEveryTriangle) 
                 const Outcome got = search(*p, A, D, exclude);
                 ASSERT_EQ(got, expected)
                     << "patch " << p->f_id << " line " << q << (exclude ? " without margins" : "");
+                p->f_currentTriangle = nullptr;
+                Outcome byRuns;
+                byRuns.X = p->intersectWithLine2_inOrder(A, D, byRuns.error, byRuns.iterations, byRuns.found,
+                                                         exclude);
+                byRuns.current = p->f_currentTriangle;
+                ASSERT_EQ(byRuns, expected)
+                    << "patch " << p->f_id << " line " << q << (exclude ? " without margins" : "");
                 hits += expected.error ? 0 : 1;
             }
         }
@@ -314,11 +333,18 @@ TEST(PatchIntersection, NearestSearchesPassOverBoxesAsIfTheyMeasuredEverything) 
     shapes.push_back(test::plane_patch(0, 0, 0, 1, 1));
     shapes.push_back(sphere_band(1, 0.3, 1.2, 0.2, 1.4));
     shapes.push_back(test::plane_patch(2, 3e8, -2e8, 5e7, 5e7));
+    // Meshes of a damaged design: vertices with a coordinate that is no number, in most of the
+    // first rows and here and there; and all of them.
+    shapes.push_back(test::plane_patch(3, 0, 0, 1, 1));
+    shapes.push_back(test::plane_patch(4, 0, 0, 1, 1));
     std::mt19937 rng(208);
     std::uniform_real_distribution<double> unit01(0, 1);
     for (auto& p : shapes) {
         p->genererMaillagePatchSurface(15, 15, {}, {}, {}, {}, false, {}, false, {});
         p->updateTrianglesList();
+        for (size_t k = 0; p->f_id >= 3 && k < p->f_vertex.size(); ++k)
+            if (p->f_id == 4 || k < 100 || k % 7 == 0)
+                p->f_vertex[k][k % 3] = std::numeric_limits<float>::quiet_NaN();
         const t_vect3 centre = p->Surface(0.5, 0.5);
         const float size = vect3_distance(p->Surface(0, 0), p->Surface(1, 1));
         for (int32_t q = 0; q < 3000; ++q) {
@@ -547,6 +573,146 @@ TEST(SurfaceIntersection, RandomLinesThroughASphereCapHitTheirTriangle) {
             EXPECT_NEAR(vect3_length(X), 1.0f, chordError) << i;
             EXPECT_NEAR(vect3_length(vect3_cross(vect3_sub(P, X), D)), 0.0f, 1e-5f) << i;
         }
+    }
+}
+
+// The same queries, in the same order, on two copies of a surface: one searches every triangle
+// through the patches' trees of boxes, the other by the loop over the runs in order. Every answer
+// (the point to the bit, the triangle, whether it lies on the mould, the counts) must agree, also
+// where the walk from the last hit decides between two crossings and where the fall-back on the
+// nearest triangle answers.
+TEST(SurfaceIntersection, TreeSearchAnswersAsTheLoopInOrder) {
+    struct Line {
+        t_vect3 P;
+        t_vect3 D;
+        bool fallback;
+        bool excludeMargin;
+        // Forget the last hit first, so that the walk starts afresh (and often goes astray).
+        bool reset;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<t_surface_tarv>()> make;
+        std::vector<Line> lines;
+    };
+    const Margins margins{{true, 0.1f}, {true, 0.1f}, {true, 0.1f}, {true, 0.1f}};
+    auto shape = [](auto&&... p_args) {
+        return std::make_unique<ShapeSurface>(std::forward<decltype(p_args)>(p_args)...);
+    };
+    std::vector<Case> cases;
+    // Four unit squares of a fine grid with margins: lines through grid vertices shared by four
+    // triangles or by patches (ties the first triangle in order wins), inside margins, beside the
+    // surface, parallel to it, grazing.
+    cases.push_back({"plane grid",
+                     [&] {
+                         std::vector<std::unique_ptr<AnalyticPatch>> list;
+                         for (int32_t j = 0; j < 2; ++j)
+                             for (int32_t i = 0; i < 2; ++i)
+                                 list.push_back(test::plane_patch(2 * j + i, i, j, 1, 1));
+                         return shape(std::move(list), 2, 30, 30, margins);
+                     },
+                     {{{0.5f, 0.5f, 1}, kUp, false, false, true},
+                      {{1, 1, 1}, kUp, false, false, true},
+                      {{1, 0.5f, -1}, kUp, false, false, true},
+                      {{1.5f, 1.5f, 1}, vect3_unit({1, 1, -1}), false, false, false},
+                      {{-0.05f, 0.3f, 1}, kUp, false, false, true},
+                      {{-0.05f, 0.3f, 1}, kUp, false, true, true},
+                      {{-0.05f, 0.3f, 1}, kUp, true, true, true},
+                      {{3, 3, 1}, kUp, false, false, true},
+                      {{3, 3, 1}, kUp, true, false, true},
+                      {{0.5f, 0.5f, 1}, {1, 0, 0}, true, false, true},
+                      {{-1, 0.5f, 0}, {1, 0, 0}, false, false, true},
+                      {{0.2f, 0.7f, 1e-4f}, vect3_unit({1, 0.2f, -1e-6f}), false, false, true},
+                      {{1.9f, 1.9f, 1}, kUp, false, false, false},
+                      {{0.1f, 0.1f, 1}, kUp, false, false, false}}});
+    // The same grid whose first patch holds vertices that are no number, as a damaged design's
+    // mould may: its triangles are never crossed, and a line in the plane crosses none.
+    cases.push_back({"plane grid with no numbers",
+                     [&] {
+                         std::vector<std::unique_ptr<AnalyticPatch>> list;
+                         for (int32_t j = 0; j < 2; ++j)
+                             for (int32_t i = 0; i < 2; ++i)
+                                 list.push_back(test::plane_patch(2 * j + i, i, j, 1, 1));
+                         auto s = shape(std::move(list), 2, 30, 30, margins);
+                         std::vector<t_vect3>& vertices = s->GetPatch(0)->f_vertex;
+                         for (size_t k = 0; k < vertices.size(); k += k < vertices.size() / 2 ? 1 : 7)
+                             vertices[k][k % 3] = std::numeric_limits<float>::quiet_NaN();
+                         return s;
+                     },
+                     {{{0.5f, 0.5f, 1}, kUp, false, false, true},
+                      {{0.5f, 0.9f, 1}, kUp, true, false, true},
+                      {{1.5f, 0.5f, 1}, kUp, false, false, true},
+                      {{-1, 0.5f, 0}, {1, 0, 0}, true, false, true},
+                      {{0.3f, 0.8f, 1}, kUp, false, false, false}}});
+    // A half cylinder in two patches: the line along x crosses it twice, and the last hit on
+    // either side decides which crossing is found.
+    const float x = std::sqrt(0.75f);
+    cases.push_back({"cylinder",
+                     [&] {
+                         return shape(patches(test::cylinder_band(0, 1, 0, 1, 0, kPi / 2),
+                                              test::cylinder_band(1, 1, 0, 1, kPi / 2, kPi)),
+                                      2, 20, 40);
+                     },
+                     {{{2, 0.5f, 0.5f}, {-1, 0, 0}, false, false, true},
+                      {{-x, 0.5f, 3}, {0, 0, -1}, false, false, false},
+                      {{2, 0.5f, 0.5f}, {-1, 0, 0}, false, false, false},
+                      {{x, 0.5f, 3}, {0, 0, -1}, false, false, false},
+                      {{2, 0.5f, 0.5f}, {-1, 0, 0}, false, false, false},
+                      {{2, 0.5f, 0.5f}, {1, 0, 0}, false, false, true},
+                      {{0, 0.5f, 0}, {0, 0, 1}, false, false, true},
+                      {{0, 0.5f, 0}, {0, 1, 0}, true, false, true},
+                      {{0, 3, 0.5f}, {1, 0, 0}, true, false, true}}});
+    // A sphere cap in two patches: random lines through it and beside it.
+    cases.push_back(
+        {"sphere cap",
+         [&] {
+             return shape(patches(sphere_band(0, 0.2, 1.0, 0, kPi), sphere_band(1, 0.2, 1.0, kPi, 2 * kPi)),
+                          2, 16, 28);
+         },
+         {}});
+    std::mt19937 random(245);
+    std::uniform_real_distribution<float> unitRange(0.0f, 1.0f);
+    for (int32_t i = 0; i < 300; ++i) {
+        const float th = 1.4f * unitRange(random);
+        const float ph = 6.3f * unitRange(random);
+        const t_vect3 Q{std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
+        const t_vect3 D =
+            vect3_unit({unitRange(random) - 0.5f, unitRange(random) - 0.5f, unitRange(random) - 0.5f});
+        cases.back().lines.push_back({Q, D, i % 3 == 0, i % 5 == 0, i % 2 == 0});
+    }
+
+    for (const Case& c : cases) {
+        std::unique_ptr<t_surface_tarv> tree = c.make();
+        std::unique_ptr<t_surface_tarv> loop = c.make();
+        loop->f_lineSearchByTree = false;
+        // A triangle named by its patch and its place there, the same in both copies.
+        auto where = [](t_surface_tarv& p_s, ptr_triangleSurface p_t) -> std::pair<int32_t, ptrdiff_t> {
+            if (p_t == nullptr)
+                return {-1, -1};
+            return {p_t->idPatch, p_t - p_s.GetPatch(p_t->idPatch)->f_triangles.data()};
+        };
+        int32_t searched = 0;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const Line& l = c.lines[i];
+            if (l.reset) {
+                tree->resetCurrentTriangle();
+                loop->resetCurrentTriangle();
+            }
+            const Query a = nearest(*tree, l.P, l.D, l.fallback, l.excludeMargin);
+            const Query b = nearest(*loop, l.P, l.D, l.fallback, l.excludeMargin);
+            ASSERT_EQ(a.ok, b.ok) << c.name << " line " << i;
+            EXPECT_EQ(a.onMould, b.onMould) << c.name << " line " << i;
+            EXPECT_TRUE(same_bits(a.X, b.X)) << c.name << " line " << i;
+            EXPECT_EQ(where(*tree, a.triangle), where(*loop, b.triangle)) << c.name << " line " << i;
+            EXPECT_EQ(tree->f_debug.nbIterationTriangle, loop->f_debug.nbIterationTriangle) << c.name << i;
+            for (int32_t k = 0; k < tree->GetNbPatchs(); ++k)
+                EXPECT_EQ(where(*tree, tree->GetPatch(k)->f_currentTriangle),
+                          where(*loop, loop->GetPatch(k)->f_currentTriangle))
+                    << c.name << " line " << i << " patch " << k;
+            searched = tree->f_debug.nbIterationRechercheBrutale;
+        }
+        EXPECT_EQ(searched, loop->f_debug.nbIterationRechercheBrutale) << c.name;
+        EXPECT_GT(searched, 0) << c.name;
     }
 }
 
