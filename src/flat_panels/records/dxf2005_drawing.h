@@ -161,6 +161,10 @@ public:
                                                               t_liste_CoulRGB* p_polylineColours,
                                                               t_liste_liste_facette* p_facetLists) const;
 
+    // The entities the extractions leave out where the drawing shows them (its texts, visible ones,
+    // once for each placement that shows them), by kind.
+    DxfSkipped NonExtraits() const;
+
     // Reads a DXF file into the drawing: true when it was read, false when it is missing, cannot
     // be opened or is no text DXF (f_readRefusal says why; the drawing is then unchanged). Damaged
     // records are dropped with one log line each; the entities of kinds the drawing does not hold
