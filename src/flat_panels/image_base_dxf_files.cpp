@@ -255,7 +255,7 @@ struct PlainDxfVertex {
 };
 
 // The typed points of the LINE, POLYLINE, LWPOLYLINE, CIRCLE and ARC entities of a drawing, each
-// where the drawing places it; the other kinds are counted.
+// where the drawing places it; the other kinds are counted and named in what it left out.
 class PlainDxfReader {
 public:
     PlainDxfReader(const std::vector<std::string>& p_lines, int64_t p_placements)

@@ -366,8 +366,9 @@ TEST(DxfImport, DroppedEntitiesAreNamedWithWhy) {
               "(values that are not numbers).");
 }
 
-// The rig takes nothing of a drawing's texts: they are named with the kinds the reader skipped,
-// once for each placement that shows them; an attribute definition shows nothing.
+// The rig takes nothing of a drawing's texts, nor of a placement of a block it does not define:
+// they are named with the kinds the reader skipped, once for each placement that shows them; an
+// attribute definition shows nothing.
 TEST(DxfImport, TextsBesideAHatchAreNamed) {
     const std::string text = "0\nTEXT\n10\n1\n20\n1\n40\n0.5\n1\nPanel 7\n";
     const std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nLABEL\n0\nATTDEF\n2\nNAME\n1\nX\n" + text +
@@ -375,13 +376,14 @@ TEST(DxfImport, TextsBesideAHatchAreNamed) {
                             "21\n0\n" +
                             text +
                             "0\nHATCH\n10\n0\n20\n0\n0\nINSERT\n2\nLABEL\n0\nINSERT\n2\nLABEL\n10\n3\n"
-                            "0\nENDSEC\n0\nEOF\n";
+                            "0\nINSERT\n2\nNOWHERE\n0\nENDSEC\n0\nEOF\n";
     TempDir dir;
     write_text(dir.file("texts.dxf"), dxf);
     const std::unique_ptr<DxfRigDrawing> read = ReadDxfForRig(dir.file("texts.dxf"));
     EXPECT_EQ(read->polylines->GetCount(), 1);
     EXPECT_EQ(DxfRigDrawingMessage("texts.dxf", *read),
-              "The drawing texts.dxf was added; not read: 1 HATCH, 3 TEXT.");
+              "The drawing texts.dxf was added; not read: 1 HATCH, 1 INSERT (of a block the drawing does not "
+              "define), 3 TEXT.");
 }
 
 const t_repere_cplx* last_rig_frame(const TFormTarvanoProjectViewer& p_window) {

@@ -271,7 +271,7 @@ std::string t_fichierDxf2005::Extraire(t_liste_polygone_3d& p_polylines, TString
 
 namespace {
 
-// The texts an extraction walks past.
+// The texts an extraction walks past, and the placements of blocks the drawing does not define.
 class TextesNonExtraits final : public DxfPlacementWalk {
 public:
     explicit TextesNonExtraits(int64_t p_budget) : DxfPlacementWalk(true, p_budget) {}
@@ -281,6 +281,9 @@ private:
     void Visit(const t_elementDxf2005& p_element, const DxfPlacement3d& /*p_placement*/) override {
         if (p_element.f_fonction == t_fonction2005::F_TEXT2005)
             nonExtraits.Add("TEXT");
+    }
+    void Unplaced(const t_instanceBloc& /*p_instance*/) override {
+        nonExtraits.Add("INSERT", 1, "of a block the drawing does not define");
     }
 };
 
@@ -305,8 +308,12 @@ std::string DxfPlacementWalk::StepsText(bool p_nested, int64_t p_budget) {
 void DxfPlacementWalk::Placer(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer,
                               bool p_placed) {
     const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
-    if (f_stopped || (f_visibleOnly && !p_instance.f_visible) || bloc == nullptr)
+    if (f_stopped || (f_visibleOnly && !p_instance.f_visible))
         return;
+    if (bloc == nullptr) {
+        Unplaced(p_instance);
+        return;
+    }
     if (std::find(f_chain.begin(), f_chain.end(), bloc) != f_chain.end()) {
         f_cycles = true;
         return;
