@@ -9,6 +9,7 @@
 #include "foundation/vect_value.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
+#include "platform/number_text.h"
 #include "platform/text_utils.h"
 
 #include <algorithm>
@@ -32,7 +33,20 @@ void add_lines(TStringList& p_liste, std::initializer_list<const char*> p_lignes
 }
 
 std::string nombre(double p_valeur, int32_t p_precision, bool p_force) {
-    return format_number(p_precision, p_force, 4, p_valeur, 0, 0, false, false);
+    std::string texte = format_number(p_precision, p_force, 4, p_valeur, 0, 0, false, false);
+    // Fewer decimals past a magnitude can round a value back below it (10.0004 written 10.000),
+    // which, read again, is written with more: written as the single-precision number a reader
+    // makes of it, the value reads back to the same text.
+    for (int passe = 0; passe < 3 && !p_force; ++passe) {
+        double lu = 0;
+        if (read_decimal_text(texte, lu) != 0)
+            break;
+        std::string encore = format_number(p_precision, false, 4, static_cast<float>(lu), 0, 0, false, false);
+        if (encore == texte)
+            break;
+        texte = std::move(encore);
+    }
+    return texte;
 }
 
 // A text written as a value line: a control character would end the line or start a group of its

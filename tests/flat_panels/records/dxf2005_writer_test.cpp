@@ -111,6 +111,14 @@ TEST(DxfWriter, EntitiesAndNumberFormat) {
               (std::vector<std::string>{"  0", "TEXT", "  8", "T", " 62", "250", " 10", "0.000000", " 20",
                                         "0.000000", " 30", "0.000000", " 40", "12.500", " 50", "90.000",
                                         "  1", "Sail one \xc3\xa9\\U+03A9"}));
+
+    // A value that fewer decimals round back to a magnitude with more is written as it reads back.
+    t_elementDxf2005 point;
+    point.f_fonction = t_fonction2005::F_POINT2005;
+    point.f_pt1 = {10.0004f, -100.004f, 9.9999f};
+    EXPECT_EQ(entity_lines(point, 6, false),
+              (std::vector<std::string>{"  0", "POINT", "  8", "0", " 62", "250", " 10", "10.000000", " 20",
+                                        "-100.000", " 30", "9.999900"}));
 }
 
 // Circles and arcs are written in the frame of their normal, as the readers take them back.
