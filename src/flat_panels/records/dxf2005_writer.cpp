@@ -10,6 +10,8 @@
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
 #include "platform/number_text.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
 #include "platform/text_utils.h"
 
 #include <algorithm>
@@ -388,8 +390,9 @@ struct Weight {
 // itself is not placed again, as the extractions do.
 class FlatDrawing final : public DxfPlacementWalk {
 public:
-    explicit FlatDrawing(const t_fichierDxf2005& p_dessin)
-        : DxfPlacementWalk(false, p_dessin.f_budget.steps), f_budget(p_dessin.f_budget) {
+    FlatDrawing(const t_fichierDxf2005& p_dessin, int32_t p_precision, bool p_force)
+        : DxfPlacementWalk(false, p_dessin.f_budget.steps), f_budget(p_dessin.f_budget),
+          f_precision(p_precision), f_force(p_force) {
         // Weighed first, so that a runaway nesting is refused before any of it is placed.
         Weight total;
         const auto add = [&](const t_instanceBloc* p_instance) {
@@ -494,6 +497,7 @@ private:
         f_placedPoints += points_of(p_element);
         CheckPoints(f_placedPoints);
         f_owned.push_back(p_placement.Place(p_element));
+        AsReadBack(*f_owned.back());
         elements.push_back(f_owned.back().get());
     }
 
@@ -505,7 +509,44 @@ private:
         pv_any = true;
     }
 
+    // A curve placed takes the numbers its lines give a reader, and the points the reader works
+    // out from them: its written numbers are rounded, and the extents worked out from its points
+    // are then those of the drawing read back, whose second write equals the first.
+    void AsReadBack(t_elementDxf2005& pv_element) const {
+        if (pv_element.f_fonction != t_fonction2005::F_CIRCLE2005 &&
+            pv_element.f_fonction != t_fonction2005::F_ARC2005 &&
+            pv_element.f_fonction != t_fonction2005::F_ELLIPSE2005)
+            return;
+        TStringList lignes;
+        add_lines(lignes, {"  0", "SECTION", "  2", "ENTITIES"});
+        pv_element.SaveToDXFStringList(lignes, f_precision, f_force);
+        add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
+        const std::string octets = lignes.SaveToBytes();
+        TMemoryStream stream;
+        stream.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
+        t_fichierDxf2005 lu;
+        lu.LireDXFFromStream(&stream);
+        const t_blocDxf2005* modele = lu.ModelSpace();
+        if (modele == nullptr || modele->GetCount() != 1 ||
+            modele->get_elementDxf2005(0)->f_fonction != pv_element.f_fonction)
+            return;
+        const t_elementDxf2005& e = *modele->get_elementDxf2005(0);
+        pv_element.f_pt1 = e.f_pt1;
+        pv_element.f_pt2 = e.f_pt2;
+        pv_element.f_pt3 = e.f_pt3;
+        pv_element.f_pt4 = e.f_pt4;
+        pv_element.f_param1 = e.f_param1;
+        pv_element.f_param2 = e.f_param2;
+        pv_element.f_param3 = e.f_param3;
+        pv_element.f_sweep = e.f_sweep;
+        pv_element.f_lu = e.f_lu;
+        pv_element.f_luCentre = e.f_luCentre;
+        pv_element.f_luValeurs = e.f_luValeurs;
+    }
+
     DxfBudget f_budget;
+    int32_t f_precision;
+    bool f_force;
     std::vector<std::unique_ptr<t_elementDxf2005>> f_owned;
     // The blocks being weighed.
     std::vector<const t_blocDxf2005*> f_chain;
@@ -658,7 +699,7 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
                                            bool p_forceDefaultDigits, int32_t p_precision) const {
     const DxfFileNames noms = file_names(*this);
     if (!p_useInstancesBlocs) {
-        const FlatDrawing plat(*this);
+        const FlatDrawing plat(*this, p_precision, p_forceDefaultDigits);
         write_header(p_liste, plat.mini, plat.maxi, p_precision, p_forceDefaultDigits);
         WriteDXFTablesSection(p_liste);
         add_lines(p_liste, {"  0", "SECTION", "  2", "ENTITIES"});
