@@ -53,7 +53,8 @@ std::string nombre(double p_valeur, int32_t p_precision, bool p_force) {
 
 // A text written as a value line: a control character would end the line or start a group of its
 // own, so each one becomes a blank; a character the file's code page lacks is written as \U+XXXX,
-// as CAD programs write it.
+// as CAD programs write it, and so is a backslash that starts such an escape, which a reader
+// would otherwise take for one.
 std::string valeur_texte(const std::string& p_texte) {
     std::string texte;
     texte.reserve(p_texte.size());
@@ -62,6 +63,8 @@ std::string valeur_texte(const std::string& p_texte) {
         uint8_t octet = 0;
         if (c < 0x20 || c == 0x7F) {
             texte += ' ';
+        } else if (c == '\\' && p_texte.compare(i, 2, "U+") == 0) {
+            texte += "\\U+005C";
         } else if (unicode_to_cp1252(c, octet)) {
             utf8_append(texte, c);
         } else if (c <= 0xFFFF) {

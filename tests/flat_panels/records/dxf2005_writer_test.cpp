@@ -112,6 +112,10 @@ TEST(DxfWriter, EntitiesAndNumberFormat) {
                                         "0.000000", " 30", "0.000000", " 40", "12.500", " 50", "90.000",
                                         "  1", "Sail one \xc3\xa9\\U+03A9"}));
 
+    // A backslash that would read as the start of an escape is written as one.
+    texte.f_text = "C:\\U+0041\\x";
+    EXPECT_EQ(entity_lines(texte, 6, false).back(), "C:\\U+005CU+0041\\x");
+
     // A value that fewer decimals round back to a magnitude with more is written as it reads back.
     t_elementDxf2005 point;
     point.f_fonction = t_fonction2005::F_POINT2005;
