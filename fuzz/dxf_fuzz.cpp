@@ -1,6 +1,8 @@
-// DXF text files read into a drawing, which is then extracted both ways and written back; and
+// DXF text files read into a drawing, which is then extracted both ways and written back, flat and
+// with its blocks, each write read again and written again to the same bytes; and
 // read as the loose entities of a flat panel, chained into paths in every loading mode.
 #include "fuzz_support.h"
+#include "round_trip.h"
 
 #include "curves/listes_polygones.h"
 #include "flat_panels/dxf_entities.h"
@@ -77,10 +79,34 @@ tv::DxfBudget fuzz_budget() {
 // a 5 kB drawing placing 2500 ellipses took a second under the sanitizers to chain them.
 constexpr int64_t kFuzzPlacements = 1000;
 
-tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs) {
+tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs, bool p_force = true) {
     tv::TStringList lignes;
-    p_dessin.SaveToDXFStringList(lignes, p_blocs, true, 6);
+    p_dessin.SaveToDXFStringList(lignes, p_blocs, p_force, 6);
     return tv::fuzz::bytes_of(lignes.SaveToBytes());
+}
+
+// What the writer made, read again as a drop reads it.
+void read_into(tv::t_fichierDxf2005& p_dessin, const tv::fuzz::Bytes& p_bytes) {
+    tv::TMemoryStream stream;
+    stream.WriteBuffer(p_bytes.data(), static_cast<int64_t>(p_bytes.size()));
+    p_dessin.f_budget = fuzz_budget();
+    if (!p_dessin.LireDXFFromStream(&stream))
+        tv::fuzz::written_not_read("dxf", p_dessin.f_readRefusal.c_str());
+}
+
+// The drawing written, read again and written again: both writes agree. A drawing the writer
+// cannot write flat is refused with an exception, an answer and no fault.
+void same_when_read_again(const tv::t_fichierDxf2005& p_dessin, bool p_blocs, bool p_force) {
+    tv::fuzz::Bytes first;
+    try {
+        first = bytes_written(p_dessin, p_blocs, p_force);
+    } catch (const tv::Exception&) {
+        return;
+    }
+    tv::t_fichierDxf2005 again;
+    read_into(again, first);
+    tv::fuzz::same_writes(first, bytes_written(again, p_blocs, p_force),
+                          p_blocs ? "dxf with its blocks" : "dxf flat");
 }
 
 } // namespace
@@ -133,15 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::t_liste_polygone_3d separate;
     tv::t_liste_liste_facette facetLists;
     dessin.ExtraireListePolyLines3DEtListeFacettesSepare(separate, nullptr, nullptr, &facetLists);
-    tv::TStringList written;
-    // A drawing the writer cannot write flat (its blocks placed inside one another too many times)
-    // is refused with an exception: an answer, not a fault.
-    try {
-        dessin.SaveToDXFStringList(written, false, false, 6);
-    } catch (const tv::Exception&) {
-    }
-    tv::TStringList blocks;
-    dessin.SaveToDXFStringList(blocks, true, true, 6);
+    for (const bool force : {false, true})
+        same_when_read_again(dessin, false, force);
+    same_when_read_again(dessin, true, true);
 
     tv::TStringList lines;
     lines.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));

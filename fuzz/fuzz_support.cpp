@@ -89,11 +89,24 @@ t_chaine8 stamp_of(std::string_view p_date) {
     return stamp;
 }
 
-std::string scratch_file(const Bytes& p_bytes) {
+namespace {
+
+const std::string& scratch_path() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("tv_fuzz_" + std::to_string(::getpid()))).string();
-    write_file(path, p_bytes);
     return path;
+}
+
+} // namespace
+
+std::string scratch_file(const Bytes& p_bytes) {
+    write_file(scratch_path(), p_bytes);
+    return scratch_path();
+}
+
+void remove_scratch_file() {
+    std::error_code ignored;
+    std::filesystem::remove(scratch_path(), ignored);
 }
 
 } // namespace tv::fuzz

@@ -51,5 +51,15 @@ t_chaine8 stamp_of(std::string_view p_date);
 
 // A file of this process's own to hand to readers that take a file name.
 std::string scratch_file(const Bytes& p_bytes);
+// Removes that file: each fuzz process names its own, and left behind they fill the temporary
+// folder run after run.
+void remove_scratch_file();
+// Removes the scratch file when it goes out of scope, however the input's run ends.
+struct ScratchFileRemoved {
+    ScratchFileRemoved() = default;
+    ScratchFileRemoved(const ScratchFileRemoved&) = delete;
+    ScratchFileRemoved& operator=(const ScratchFileRemoved&) = delete;
+    ~ScratchFileRemoved() { remove_scratch_file(); }
+};
 
 } // namespace tv::fuzz

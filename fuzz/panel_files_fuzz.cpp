@@ -126,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t kind = data[0] % kPanelFileKinds;
     const tv::fuzz::Bytes body(data + 1, data + size);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const tv::fuzz::ScratchFileRemoved removed;
     try {
         tv::t_ImageBase_canvas panel;
         switch (kind) {

@@ -3,7 +3,9 @@
 #include "foundation/numeric.h"
 #include "foundation/vect_math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tv {
@@ -27,11 +29,41 @@ int32_t arc_piece_count(double p_angle) {
     return n <= 1 ? 4 : static_cast<int32_t>(n);
 }
 
+double SweepWithinTurn(double p_sweep, double p_magnitude) {
+    // No angle at all: the piece count makes the least of it.
+    if (!std::isfinite(p_sweep))
+        return p_sweep;
+    double a = std::fmod(p_sweep, kTwoPi);
+    if (a < 0.0)
+        a += kTwoPi;
+    // Angles held in single precision end a whole turn a few of their units short of it, or,
+    // a turn apart, just past it; a tiny arc between two angles close together stays one.
+    const double precision = 8.0 * std::numeric_limits<float>::epsilon() * std::max(p_magnitude, kTwoPi);
+    if (a == 0.0 || a > kTwoPi - precision || (a < precision && std::fabs(p_sweep) > kTwoPi / 2.0))
+        return kTwoPi;
+    return a;
+}
+
+double ArcSweepDegrees(double p_debut, double p_fin) {
+    constexpr double kRadian = std::numbers::pi / 180.0;
+    return SweepWithinTurn((p_fin - p_debut) * kRadian,
+                           std::max(std::fabs(p_debut), std::fabs(p_fin)) * kRadian);
+}
+
+double EllipseSweep(double p_debut, double p_fin) {
+    return SweepWithinTurn(p_fin - p_debut, std::max(std::fabs(p_debut), std::fabs(p_fin)));
+}
+
 std::unique_ptr<t_polygone_3d> PolyArc3d(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin,
                                          t_vect3 p_normale) {
     double a = vect3_signed_angle(vect3_sub(p_centre, p_debut), vect3_sub(p_centre, p_fin), p_normale);
     while (a < 0.0)
         a += kTwoPi;
+    return PolyArc3dSweep(p_centre, p_debut, p_fin, p_normale, a);
+}
+
+std::unique_ptr<t_polygone_3d> PolyArc3dSweep(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin,
+                                              t_vect3 p_normale, double a) {
     const t_vect3 axis = vect3_unit(p_normale);
     const int32_t n = arc_piece_count(a);
     const double step = a / n;
@@ -95,7 +127,7 @@ std::unique_ptr<t_polygone_3d> PolyEllipseArc3d(t_vect3 p_centre, t_vect3 p_finG
     const t_vect3 e = vect3_unit(vect3_cross(vect3_unit(p_normale), u));
     const t_vect3 U = vect3_scale(u, L);
     const t_vect3 V = vect3_scale(e, L * p_rapport);
-    const double sweep = double(p_paramFin) - double(p_paramDebut);
+    const double sweep = EllipseSweep(p_paramDebut, p_paramFin);
     const int32_t m = arc_piece_count(sweep);
     auto poly = std::make_unique<t_polygone_3d>();
     poly->SetCapacity(m + 1);

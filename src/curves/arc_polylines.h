@@ -20,14 +20,32 @@ namespace tv {
 
 inline constexpr double kArcDegree = 0.017453;
 inline constexpr int32_t kArcMaxPieces = 36000;
+// A whole turn in single precision (6.2831855, just above 2 pi), as arc records hold their sweep.
+inline constexpr float kWholeTurn = 6.2831855f;
 
 // Pieces of an arc of the given angle in radians (see above).
 int32_t arc_piece_count(double p_angle);
 
+// The counter-clockwise sweep of an arc in radians, brought into (0, 2 pi]: an arc whose end
+// comes back to its start (a sweep of 0 or of whole turns) goes round once. A sweep within the
+// single precision of its angles (p_magnitude, their size in radians) of a whole turn is a whole
+// turn; a sweep that is no number stays as it is.
+double SweepWithinTurn(double p_sweep, double p_magnitude);
+// The sweep in radians of a DXF ARC from its start to its end angle in degrees, counter-clockwise.
+double ArcSweepDegrees(double p_debut, double p_fin);
+// The sweep of a DXF ELLIPSE from its start to its end parameter (radians), counter-clockwise
+// through 2 pi when the end is below the start.
+double EllipseSweep(double p_debut, double p_fin);
+
 // The arc from p_debut to p_fin about p_centre, counter-clockwise seen from the tip of
 // p_normale: p_debut, its rotations by k * step, then p_fin exactly (pieces + 1 points).
-// Ends in one direction from the centre give no turn at all (4 pieces on one point).
+// Ends in one direction from the centre give no turn at all (4 pieces on one point): a whole turn
+// needs PolyArc3dSweep.
 std::unique_ptr<t_polygone_3d> PolyArc3d(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin, t_vect3 p_normale);
+// The same arc turning by p_sweep radians from p_debut, p_fin closing it exactly: the sweep of
+// an arc whose ends coincide (a whole turn) is known from its angles only.
+std::unique_ptr<t_polygone_3d> PolyArc3dSweep(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin,
+                                              t_vect3 p_normale, double p_sweep);
 // The arc between two points given by a DXF bulge (tangent of a quarter of the included angle;
 // positive counter-clockwise about p_normale, negative clockwise); always runs from p_debut to
 // p_fin. A bulge of 0 is a straight segment and gives the two points.
@@ -39,8 +57,9 @@ std::unique_ptr<t_polygone_3d> PolyCircle3d(t_vect3 p_centre, t_vect3 p_debut, t
 // The full circle about p_centre through p_debut, counter-clockwise: 361 points, closed.
 std::unique_ptr<t_polygone_2d> PolyCircle2d(t_vect2 p_centre, t_vect2 p_debut);
 // An elliptic arc as a DXF ELLIPSE gives it: centre, end point of the major axis (an absolute
-// point), normal, ratio of minor to major axis, start and end parameters in radians. A negative
-// or tiny sweep gives 4 pieces.
+// point), normal, ratio of minor to major axis, start and end parameters in radians. It runs
+// counter-clockwise from the start to the end parameter, through 2 pi when the end is below the
+// start (EllipseSweep); a tiny sweep gives 4 pieces.
 std::unique_ptr<t_polygone_3d> PolyEllipseArc3d(t_vect3 p_centre, t_vect3 p_finGrandAxe, t_vect3 p_normale,
                                                 float p_rapport, float p_paramDebut, float p_paramFin);
 // The two points p_A, p_B.

@@ -53,12 +53,16 @@ void BezierFromPolyline(const t_polygone_2d& p_poly, t_bezier& p_bezier) {
         BezierAddSegment(p_poly.get_element(i), p_poly.get_element(i + 1), p_bezier, 0, 0, 0, 0);
 }
 
-void BezierAddArc(t_vect2 A, t_vect2 B, t_vect2 C, bool p_direction, bool p_ajouter, t_bezier& p_bezier) {
+void BezierAddArc(t_vect2 A, t_vect2 B, t_vect2 C, bool p_direction, bool p_ajouter, t_bezier& p_bezier,
+                  double p_sweep) {
     const t_vect2 AB = point2d_difference(B, A);
     const t_vect2 AC = point2d_difference(C, A);
-    double theta = vect2_angle(AB, AC);
-    if (theta < 0.0)
-        theta += 2.0 * kPi;
+    double theta = p_sweep;
+    if (!(theta > 0.0)) {
+        theta = vect2_angle(AB, AC);
+        if (theta < 0.0)
+            theta += 2.0 * kPi;
+    }
     const double r = vect2_length(AB);
     int32_t N = kMaxArcPieces;
     for (int32_t n = 1; n < kMaxArcPieces; ++n) {

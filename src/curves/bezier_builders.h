@@ -22,13 +22,17 @@ void BezierFromPolyline(const t_polygone_2d& p_poly, t_bezier& p_bezier);
 // The counter-clockwise circular arc about A from B to C as cubic pieces of at most pi/16 each
 // (at most 32), run from B to C when p_direction is set, else from C to B. Appended, or with
 // p_ajouter clear put in front of the existing elements in running order. C is expected on the
-// circle through B; otherwise the pieces do not join.
-void BezierAddArc(t_vect2 A, t_vect2 B, t_vect2 C, bool p_direction, bool p_ajouter, t_bezier& p_bezier);
+// circle through B; otherwise the pieces do not join. p_sweep, when above 0, is the arc's
+// counter-clockwise angle from B to C in radians, which ends that coincide (a whole turn) do not
+// give.
+void BezierAddArc(t_vect2 A, t_vect2 B, t_vect2 C, bool p_direction, bool p_ajouter, t_bezier& p_bezier,
+                  double p_sweep = 0.0);
 // Four quarter elements forming the circle about p_centre whose radius is the distance to
 // p_point, from the leftmost point clockwise, through the top first.
 void BezierCircle(t_vect2 p_centre, t_vect2 p_point, t_bezier& p_bezier);
 // The elliptic arc of a DXF ELLIPSE (centre and major-axis end at z = 0, ratio of minor to major
-// axis, start and end parameters) as the straight elements of its one-per-degree polyline.
+// axis, start and end parameters) as the straight elements of its one-per-degree polyline; it
+// runs counter-clockwise, through 2 pi when the end parameter is below the start.
 void BezierFromEllipseArc(t_vect2 p_centre, t_vect2 p_finGrandAxe, t_vect3 p_normale, float p_rapport,
                           float p_paramDebut, float p_paramFin, t_bezier& p_bezier);
 // The two tangent arcs from A through C to B, meeting at C with a tangent parallel to AB; a

@@ -48,7 +48,9 @@ std::map<std::string, std::string> LegalDistinctDxfNames(const std::vector<std::
     std::map<std::string, std::string> names;
     for (const std::string& name : p_names)
         if (!names.contains(name))
-            names[name] = LegalDxfName(name) == name ? name : DistinctDxfName(LegalDxfName(name), pv_taken);
+            names[name] = LegalDxfName(name) == name || name.empty()
+                              ? LegalDxfName(name)
+                              : DistinctDxfName(LegalDxfName(name), pv_taken);
     return names;
 }
 

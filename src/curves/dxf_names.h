@@ -20,7 +20,8 @@ std::string DistinctDxfName(const std::string& p_name, std::set<std::string>& pv
 
 // The names a file gives p_names: a legal name keeps its own, any other takes its legal form made
 // distinct from every name of the file (those of pv_taken included, which the new names join), so
-// that names distinct in the drawing stay distinct in the file.
+// that names distinct in the drawing stay distinct in the file. No name is layer "0", where a
+// file puts what names no layer, and where it reads back from.
 std::map<std::string, std::string> LegalDistinctDxfNames(const std::vector<std::string>& p_names,
                                                          std::set<std::string>& pv_taken);
 

@@ -51,6 +51,9 @@ std::optional<DxfExtent> dxf_extent(const t_element_dxf& e) {
         const t_vect2 S = e.pt2;
         const t_vect2 E = e.pt3;
         const float r = std::hypot(S[0] - C[0], S[1] - C[1]);
+        // Its ends coincide: they say nothing of where it goes round.
+        if (e.sweep >= kWholeTurn)
+            return DxfExtent{C[0] - r, C[0] + r, C[1] - r, C[1] + r};
         DxfExtent x{};
         if (E[0] > S[0]) {
             x.left = S[1] < C[1] ? S[0] : C[0] - r;
@@ -424,7 +427,7 @@ void place_in_front(const std::vector<DxfFrontPiece>& p_pieces, t_bezier& p_path
             BezierAddSegment(far, near, front, 0, 0, 0, 0);
         } else {
             // Placed so that it ends on the chain's start: forward when pt3 touches it.
-            BezierAddArc(e.pt1, e.pt2, e.pt3, it->typeMatch != 2, true, front);
+            BezierAddArc(e.pt1, e.pt2, e.pt3, it->typeMatch != 2, true, front, e.sweep);
         }
     }
     p_path.InsereBezierAuDebut(front, false);
@@ -510,7 +513,7 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
             break;
         case t_fonction::F_ARC: {
             const bool forward = typeMatch == 2;
-            BezierAddArc(first.pt1, first.pt2, first.pt3, forward, true, *chain.path);
+            BezierAddArc(first.pt1, first.pt2, first.pt3, forward, true, *chain.path, first.sweep);
             chain.start = forward ? first.pt2 : first.pt3;
             chain.end = forward ? first.pt3 : first.pt2;
             grows = true;
@@ -574,7 +577,7 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
                 if (e.fonction == t_fonction::F_LINE)
                     BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
                 else
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch == 2, true, *chain.path);
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch == 2, true, *chain.path, e.sweep);
                 chain.end = far;
             }
             bool closed = PointsProches(chain.end, chain.start);
@@ -1099,8 +1102,10 @@ public:
         }
         if (f_badNumbers > 0)
             Log("DXF: " + std::to_string(f_badNumbers) + " value(s) that are not numbers read as 0");
-        if (!skipped.Empty())
+        if (!skipped.Empty()) {
             Log("DXF: not read: " + skipped.Text());
+            f_liste->f_leftOut.AddCut("not read: " + skipped.Text());
+        }
         return std::move(f_liste);
     }
 
@@ -1204,9 +1209,12 @@ private:
         const t_vect2 C = e.pt1;
         const double r = std::hypot(e.pt2[0] - C[0], e.pt2[1] - C[1]);
         const double a0 = std::atan2(e.pt2[1] - C[1], e.pt2[0] - C[0]);
-        double sweep = std::atan2(e.pt3[1] - C[1], e.pt3[0] - C[0]) - a0;
-        while (sweep <= 0.0)
-            sweep += 2.0 * std::numbers::pi;
+        double sweep = e.sweep;
+        if (!(sweep > 0.0)) {
+            sweep = std::atan2(e.pt3[1] - C[1], e.pt3[0] - C[0]) - a0;
+            while (sweep <= 0.0)
+                sweep += 2.0 * std::numbers::pi;
+        }
         const int n = std::max(8, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 36.0))));
         std::vector<t_vect2> points;
         for (int k = 0; k <= n; ++k) {
@@ -1224,10 +1232,8 @@ private:
         const t_vect2 C = e.pt1;
         const t_vect2 M = point2d_difference(e.pt2, C);
         const t_vect2 m{-M[1] * e.param1, M[0] * e.param1};
-        double debut = e.param2;
-        double fin = e.param3;
-        while (fin <= debut)
-            fin += 2.0 * std::numbers::pi;
+        const double debut = e.param2;
+        const double fin = debut + EllipseSweep(e.param2, e.param3);
         constexpr int kSegments = 72;
         std::vector<t_vect2> points;
         for (int k = 0; k <= kSegments; ++k) {
@@ -1548,14 +1554,19 @@ private:
             case 51:
                 if (p_kind == DxfEntityKind::Arc) {
                     constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+                    const float fin = number();
                     const float a1 = f_value50 * kDeg;
-                    const float a2 = number() * kDeg;
+                    const float a2 = fin * kDeg;
                     t_element_dxf e = blank_element(t_fonction::F_ARC);
+                    e.sweep = static_cast<float>(ArcSweepDegrees(f_value50, fin));
                     e.pt1 = f_previous;
                     e.pt2 = {f_previous[0] + f_value40 * std::cos(a1),
                              f_previous[1] + f_value40 * std::sin(a1)};
                     e.pt3 = {f_previous[0] + f_value40 * std::cos(a2),
                              f_previous[1] + f_value40 * std::sin(a2)};
+                    // Round a whole turn the arc closes on its start, wherever the angles put it.
+                    if (e.sweep >= kWholeTurn)
+                        e.pt3 = e.pt2;
                     f_liste->ajoute(e);
                     ends = true;
                 }

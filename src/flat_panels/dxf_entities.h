@@ -9,10 +9,10 @@
 // in each cell of an array; a block no INSERT places shows nothing), each in its own object frame
 // (an arc whose extrusion points down, as a mirror command leaves it, turns the other way). It
 // keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC, POINT, TEXT and ELLIPSE; the other kinds are
-// counted and logged in one line. Polyline segments become lines (with the polyline's number) or,
-// with a bulge, arcs (a closed polyline's closing segment too). A number that does not parse reads
-// as 0 (one log line per file). A drawing whose blocks make more placements than any panel drawing
-// holds (kDxfMaxPlacements) is not read, and an entity of more than kDxfMaxPairsPerEntity pairs is
+// counted, logged in one line and named in the list's f_leftOut. Polyline segments become lines (with the
+// polyline's number) or, with a bulge, arcs (a closed polyline's closing segment too). A number that does not
+// parse reads as 0 (one log line per file). A drawing whose blocks make more placements than any panel
+// drawing holds (kDxfMaxPlacements) is not read, and an entity of more than kDxfMaxPairsPerEntity pairs is
 // cut there, each with a log line and a reason the list keeps for the caller (f_leftOut).
 #pragma once
 
@@ -59,6 +59,9 @@ struct t_element_dxf {
     float param1 = 0.0f;
     float param2 = 0.0f;
     float param3 = 0.0f;
+    // Arc: its counter-clockwise angle from pt2 to pt3 in radians, (0, 2 pi], as its angles give
+    // it (kWholeTurn for one whose ends coincide); 0 when its ends alone give it (a bulge).
+    float sweep = 0.0f;
 };
 
 // The message of an index outside the list, for reading and for removing.

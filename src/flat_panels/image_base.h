@@ -392,12 +392,14 @@ public:
     // One outline point per line from the first two of three numbers.
     virtual void LireFic3DP(const std::string& p_nomFic);
     // The LINE, POLYLINE, CIRCLE and ARC entities of a DXF file: colour "11" outline, "7" traces;
-    // circles as ten trace points, arcs as five outline points; each entity's last point Mode 5.
+    // circles as ten trace points, arcs as five outline points at their ends and quarters (a whole
+    // turn when their angles make one); each entity's last point Mode 5.
     // The last three arguments serve shapes with curves.
     virtual void LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
                             bool p_IgnoreElementsLayer7);
     // Why the last LireFicDXF refused its drawing or left part of it out (blocks placed past what
-    // a panel drawing holds, an entity cut), for the caller to tell; empty when it read it whole.
+    // a panel drawing holds, an entity cut, the kinds it does not read), for the caller to tell;
+    // empty when it read it whole.
     const DxfLeftOut& GetDxfLeftOut() const { return f_dxfLeftOut; }
     // The placements LireFicDXF lets a drawing's blocks make (kDxfMaxPlacements). A fuzz program
     // gives fewer, so that the small drawings that reach the bound still read many times a second.

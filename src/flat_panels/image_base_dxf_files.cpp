@@ -2,6 +2,7 @@
 // the LINE, POLYLINE, LWPOLYLINE, CIRCLE and ARC entities of a DXF file.
 #include "flat_panels/image_base.h"
 
+#include "curves/arc_polylines.h"
 #include "flat_panels/dxf_entities.h"
 #include "flat_panels/records/dxf_text.h"
 #include "flat_panels/records/dxf_writer_2d.h"
@@ -254,7 +255,7 @@ struct PlainDxfVertex {
 };
 
 // The typed points of the LINE, POLYLINE, LWPOLYLINE, CIRCLE and ARC entities of a drawing, each
-// where the drawing places it; the other kinds are counted.
+// where the drawing places it; the other kinds are counted and named in what it left out.
 class PlainDxfReader {
 public:
     PlainDxfReader(const std::vector<std::string>& p_lines, int64_t p_placements)
@@ -284,8 +285,10 @@ public:
         }
         if (f_bad > 0)
             Log("DXF: " + std::to_string(f_bad) + " value(s) that are not numbers read as 0");
-        if (!f_skipped.Empty())
+        if (!f_skipped.Empty()) {
             Log("DXF: not read: " + f_skipped.Text());
+            f_leftOut.AddCut("not read: " + f_skipped.Text());
+        }
         return std::move(f_points);
     }
 
@@ -413,15 +416,16 @@ private:
             }
             return;
         }
-        constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
-        const t_vect2 P1{C[0] + R * std::cos(a0 * kDeg), C[1] + R * std::sin(a0 * kDeg)};
-        const t_vect2 P2{C[0] + R * std::cos(a1 * kDeg), C[1] + R * std::sin(a1 * kDeg)};
-        // The arc runs counter-clockwise about C: its centre is right of P1 -> P2 for the long way
-        // round, left for the short one.
-        const float side = (P2[0] - P1[0]) * (C[1] - P1[1]) - (P2[1] - P1[1]) * (C[0] - P1[0]);
-        const float r = side < 0.0f ? R : -R;
-        for (int32_t k = 1; k <= 5; ++k)
-            Add(k == 1 || k == 5 ? kTipeOutline : kTipeOutlineArc, arc_point(P1, P2, 5, r, k, true));
+        // Counter-clockwise about C from its start angle by the sweep its angles give: rebuilt from
+        // its ends, a whole turn (ends that coincide) would have no centre.
+        constexpr double kDeg = std::numbers::pi / 180.0;
+        const double sweep = ArcSweepDegrees(a0, a1);
+        for (int32_t k = 0; k < kDxfArcPoints; ++k) {
+            const double a = a0 * kDeg + sweep * k / (kDxfArcPoints - 1);
+            const bool end = k == 0 || k == kDxfArcPoints - 1;
+            Add(end ? kTipeOutline : kTipeOutlineArc,
+                {static_cast<float>(C[0] + R * std::cos(a)), static_cast<float>(C[1] + R * std::sin(a))});
+        }
     }
 
     const std::vector<std::string>& f_lines;

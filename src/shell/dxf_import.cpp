@@ -6,6 +6,7 @@
 #include "curves/polygone_3d.h"
 #include "flat_panels/records/dxf2005.h"
 #include "flat_panels/records/dxf2005_drawing.h"
+#include "flat_panels/records/dxf_text.h"
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
 #include "platform/notifier.h"
@@ -251,7 +252,10 @@ std::unique_ptr<DxfRigDrawing> ReadDxfForRig(const std::string& p_fileName) {
         drawing->refusal = dxf.f_readRefusal.empty() ? "the file cannot be read" : dxf.f_readRefusal;
         return drawing;
     }
-    drawing->skipped = dxf.f_skipped.Text();
+    // What the reader skipped and what it read but the rig takes nothing of (texts).
+    DxfSkipped skipped = dxf.f_skipped;
+    skipped.Add(dxf.NonExtraits());
+    drawing->skipped = skipped.Text();
     drawing->cut = dxf.ExtraireListePolyLines3DEtListeFacettesSepare(
         *drawing->polylines, nullptr, drawing->colours.get(), drawing->facetLists.get());
     return drawing;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -114,11 +115,48 @@ TEST(PolyEllipseArc3d, RatioOneIsACircleAndTheAxesFollowTheNormal) {
     EXPECT_THAT(quarter->premier(), NearVec(t_vect3{3, 1, 0}, 1e-5));
     EXPECT_THAT(quarter->dernier(), NearVec(t_vect3{1, 2, 0}, 1e-5));
 
-    EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 1.0f, 0.0f)->GetCount(), 5);
     EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 0.0f, std::numeric_limits<float>::infinity())
                   ->GetCount(),
               5);
-    EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 0.0f, 1e30f)->GetCount(), kArcMaxPieces + 1);
+    // Parameters are angles: a huge one is an angle within a turn.
+    EXPECT_LE(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 0.0f, 1e30f)->GetCount(), 361);
+}
+
+// An end parameter below the start runs counter-clockwise through 2 pi, as CAD programs draw it:
+// from 1 to 0 is the arc of 2 pi - 1 through parameter 0 at its very end, never the arc of 1 back.
+TEST(PolyEllipseArc3d, AnArcThroughParameterZeroRunsCounterClockwise) {
+    const auto arc = PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 0.5f, 5.0f, 1.0f);
+    ASSERT_EQ(arc->GetCount(), arc_piece_count(2.0 * std::numbers::pi - 4.0) + 1);
+    EXPECT_THAT(arc->premier(), NearVec(t_vect3{2 * std::cos(5.0f), 0.5f * 2 * std::sin(5.0f), 0}, 1e-5));
+    EXPECT_THAT(arc->dernier(), NearVec(t_vect3{2 * std::cos(1.0f), 0.5f * 2 * std::sin(1.0f), 0}, 1e-5));
+    const auto through_zero = std::find_if(arc->Elements().begin(), arc->Elements().end(),
+                                           [](t_vect3 p) { return std::fabs(p[1]) < 0.01f && p[0] > 1.99f; });
+    EXPECT_NE(through_zero, arc->Elements().end());
+    // Equal ends, or a whole turn apart, go round once.
+    EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 1.0f, 1.0f)->GetCount(), 361);
+    EXPECT_EQ(PolyEllipseArc3d(kO, t_vect3{2, 0, 0}, kZ, 1.0f, 3.0f, 3.0f + 6.2831855f)->GetCount(), 361);
+}
+
+TEST(ArcSweepDegrees, WithinAWholeTurnAndAWholeTurnWithinFloatPrecision) {
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    EXPECT_DOUBLE_EQ(ArcSweepDegrees(0, 90), kTurn / 4);
+    EXPECT_DOUBLE_EQ(ArcSweepDegrees(270, 0), kTurn / 4);
+    EXPECT_DOUBLE_EQ(ArcSweepDegrees(90, 0), 3 * kTurn / 4);
+    EXPECT_DOUBLE_EQ(ArcSweepDegrees(-90, 720), kTurn / 4);
+    for (const double end : {360.0, 0.0, double(359.99999427f), 720.0, double(360.00002f)})
+        EXPECT_EQ(ArcSweepDegrees(0, end), kTurn) << end;
+    EXPECT_EQ(ArcSweepDegrees(270, double(269.99999f)), kTurn);
+    // Two angles close together are a tiny arc, not a turn.
+    EXPECT_NEAR(ArcSweepDegrees(10, double(10.0001f)), 0.0001 * kTurn / 360, 1e-8);
+}
+
+// Ends that coincide say nothing of the turn; the sweep does.
+TEST(PolyArc3dSweep, AWholeTurnIsTheCircle) {
+    const auto circle = PolyArc3dSweep(kO, t_vect3{2, 0, 0}, t_vect3{2, 0, 0}, kZ, 2.0 * std::numbers::pi);
+    ASSERT_EQ(circle->GetCount(), 361);
+    EXPECT_THAT(circle->Items(90), NearVec(t_vect3{0, 2, 0}, 1e-3));
+    EXPECT_THAT(circle->Items(180), NearVec(t_vect3{-2, 0, 0}, 1e-3));
+    EXPECT_EQ(circle->dernier(), circle->premier());
 }
 
 TEST(PolySegment3d, ExactlyItsTwoPoints) {

@@ -117,7 +117,7 @@ void reference_extraire(t_liste_dxf& p_list, std::unique_ptr<t_bezier>& pv_conto
             break;
         case t_fonction::F_ARC: {
             const bool forward = typeMatch == 2;
-            BezierAddArc(first.pt1, first.pt2, first.pt3, forward, true, *chain.path);
+            BezierAddArc(first.pt1, first.pt2, first.pt3, forward, true, *chain.path, first.sweep);
             chain.start = forward ? first.pt2 : first.pt3;
             chain.end = forward ? first.pt3 : first.pt2;
             grows = true;
@@ -191,10 +191,10 @@ void reference_extraire(t_liste_dxf& p_list, std::unique_ptr<t_bezier>& pv_conto
                 const bool fromPt2 = typeMatch == 2;
                 const t_vect2 far = fromPt2 ? e.pt3 : e.pt2;
                 if (atStart) {
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, !fromPt2, false, *chain.path);
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, !fromPt2, false, *chain.path, e.sweep);
                     chain.start = far;
                 } else {
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, fromPt2, true, *chain.path);
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, fromPt2, true, *chain.path, e.sweep);
                     chain.end = far;
                 }
             }

@@ -366,6 +366,26 @@ TEST(DxfImport, DroppedEntitiesAreNamedWithWhy) {
               "(values that are not numbers).");
 }
 
+// The rig takes nothing of a drawing's texts, nor of a placement of a block it does not define:
+// they are named with the kinds the reader skipped, once for each placement that shows them; an
+// attribute definition shows nothing.
+TEST(DxfImport, TextsBesideAHatchAreNamed) {
+    const std::string text = "0\nTEXT\n10\n1\n20\n1\n40\n0.5\n1\nPanel 7\n";
+    const std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nLABEL\n0\nATTDEF\n2\nNAME\n1\nX\n" + text +
+                            "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1\n"
+                            "21\n0\n" +
+                            text +
+                            "0\nHATCH\n10\n0\n20\n0\n0\nINSERT\n2\nLABEL\n0\nINSERT\n2\nLABEL\n10\n3\n"
+                            "0\nINSERT\n2\nNOWHERE\n0\nENDSEC\n0\nEOF\n";
+    TempDir dir;
+    write_text(dir.file("texts.dxf"), dxf);
+    const std::unique_ptr<DxfRigDrawing> read = ReadDxfForRig(dir.file("texts.dxf"));
+    EXPECT_EQ(read->polylines->GetCount(), 1);
+    EXPECT_EQ(DxfRigDrawingMessage("texts.dxf", *read),
+              "The drawing texts.dxf was added; not read: 1 HATCH, 1 INSERT (of a block the drawing does not "
+              "define), 3 TEXT.");
+}
+
 const t_repere_cplx* last_rig_frame(const TFormTarvanoProjectViewer& p_window) {
     const t_liste_elements_3d& elements = p_window.GetCurrentBoat()->Getrig().Getelements();
     return dynamic_cast<const t_repere_cplx*>(elements.get_element(elements.GetCount() - 1));
@@ -499,7 +519,7 @@ TEST_F(MainWindowTest, DroppedFilesThatGiveNothingLeaveTheProject) {
                     "The file " + temp.file("picture.dxf") + unread + "it is not a text file.",
                     "The file " + temp.file("words.dxf") + unread + "it does not begin with a group code.",
                     "The drawing " + temp.file("notes.dxf") +
-                        " holds nothing to add to the rig; not read: 1 MTEXT, 1 SPLINE.",
+                        " holds nothing to add to the rig; not read: 1 MTEXT, 1 SPLINE, 1 TEXT.",
                     "The drawing " + temp.file("deep.dxf") +
                         " holds nothing to add to the rig: blocks placed inside one another deeper than 64 "
                         "levels are left out."));
@@ -544,11 +564,8 @@ TEST(DxfExport, SampleBoatAsCadProgramsReadIt) {
         const std::vector<std::string> lines = report_lines(audit.text);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], "errors 0") << audit.text.substr(0, 2000);
-        // Flat, every entity in the model space; with blocks, the model space placed there.
-        if (blocks)
-            EXPECT_THAT(lines, ElementsAre("errors 0", "INSERT\t0\t0\t0.0,0.0"));
-        else
-            EXPECT_EQ(lines.size(), static_cast<size_t>(dessin.ModelSpace()->GetCount()) + 1);
+        // Both ways, every entity in the model space, as the file's own entities.
+        EXPECT_EQ(lines.size(), static_cast<size_t>(dessin.ModelSpace()->GetCount()) + 1);
     }
 }
 

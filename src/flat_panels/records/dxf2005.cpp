@@ -109,6 +109,27 @@ void t_elementDxf2005::supprimerDoublons() {
     }
 }
 
+std::unique_ptr<t_polygone_3d> CurvePolyline(const t_elementDxf2005& p_element) {
+    const t_elementDxf2005& e = p_element;
+    const bool rond =
+        e.f_fonction == t_fonction2005::F_CIRCLE2005 || e.f_fonction == t_fonction2005::F_ARC2005;
+    // Its points would all be its centre.
+    if (rond && e.f_pt1 == e.f_pt2)
+        return nullptr;
+    switch (e.f_fonction) {
+    case t_fonction2005::F_CIRCLE2005:
+        return PolyCircle3d(e.f_pt1, e.f_pt2, e.f_pt4);
+    case t_fonction2005::F_ARC2005:
+        if (e.f_sweep > 0.0f)
+            return PolyArc3dSweep(e.f_pt1, e.f_pt2, e.f_pt3, e.f_pt4, e.f_sweep);
+        return PolyArc3d(e.f_pt1, e.f_pt2, e.f_pt3, e.f_pt4);
+    case t_fonction2005::F_ELLIPSE2005:
+        return PolyEllipseArc3d(e.f_pt1, e.f_pt2, e.f_pt4, e.f_param1, e.f_param2, e.f_param3);
+    default:
+        return nullptr;
+    }
+}
+
 bool t_elementDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
     pv_min = {0, 0, 0};
     pv_max = {0, 0, 0};
@@ -119,13 +140,12 @@ bool t_elementDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
     case t_fonction2005::F_POINT2005:
         return box_of({f_pt1}, pv_min, pv_max);
     case t_fonction2005::F_CIRCLE2005:
-        courbe = PolyCircle3d(f_pt1, f_pt2, f_pt4);
-        break;
     case t_fonction2005::F_ARC2005:
-        courbe = PolyArc3d(f_pt1, f_pt2, f_pt3, f_pt4);
-        break;
     case t_fonction2005::F_ELLIPSE2005:
-        courbe = PolyEllipseArc3d(f_pt1, f_pt2, f_pt4, f_param1, f_param2, f_param3);
+        courbe = CurvePolyline(*this);
+        // A circle of no radius still lies at its centre.
+        if (courbe == nullptr)
+            return box_of({f_pt1}, pv_min, pv_max);
         break;
     case t_fonction2005::F_POLYLINE2005:
         return f_listePoint != nullptr && box_of(f_listePoint->Elements(), pv_min, pv_max);

@@ -19,6 +19,7 @@
 namespace tv {
 
 class TStringList;
+class t_polygone_3d;
 
 enum class t_fonction2005 : uint8_t {
     F_LINE2005,
@@ -126,7 +127,8 @@ public:
 // One entity of a drawing. The points mean, by kind:
 // - line: f_pt1 start, f_pt2 end;
 // - circle: f_pt1 centre, f_pt2 = f_pt3 the point at angle 0 of its plane, f_pt4 the normal;
-// - arc: f_pt1 centre, f_pt2 start, f_pt3 end (counter-clockwise about the normal), f_pt4 normal;
+// - arc: f_pt1 centre, f_pt2 start, f_pt3 end (counter-clockwise about the normal), f_pt4 normal,
+//   f_sweep its angle when its angles gave it;
 // - point: f_pt1; text: f_pt1 insertion point with f_text, f_textHeight, f_textRot;
 // - ellipse: f_pt1 centre, f_pt2 = f_pt3 the absolute end of the major axis, f_pt4 normal,
 //   f_param1 minor/major ratio, f_param2 and f_param3 start and end parameters (radians);
@@ -165,6 +167,17 @@ public:
     float f_param1 = 0.0f;
     float f_param2 = 0.0f;
     float f_param3 = 0.0f;
+    // Arc: its counter-clockwise angle from f_pt2 to f_pt3 in radians, (0, 2 pi], as its angles
+    // give it (a whole turn has ends that coincide); 0 when its points alone give it.
+    float f_sweep = 0.0f;
+    // A circle, an arc or an ellipse read from a file keeps the numbers the file gave it, which
+    // its points hold only to within their rounding: written back, it is written as it was read,
+    // and a second write equals the first. f_luCentre: a circle's or arc's centre in its object
+    // frame; f_luValeurs: its radius and its start and end angles in degrees, or an ellipse's
+    // major axis from its centre. Nothing is kept (f_lu false) for an entity made otherwise.
+    bool f_lu = false;
+    t_vect3 f_luCentre{};
+    t_vect3 f_luValeurs{};
     std::unique_ptr<t_instanceBloc> f_instanceBloc;
     // Kept so that a reference to a block defined later in a file can be resolved.
     std::string f_instanceBlocName;
@@ -211,6 +224,10 @@ public:
 private:
     std::vector<std::unique_ptr<t_instanceBloc>> f_instances;
 };
+
+// The polyline of a circle, an arc or an ellipse, one point per degree; nil for another kind and
+// for a circle or an arc of no radius, which draws nothing.
+std::unique_ptr<t_polygone_3d> CurvePolyline(const t_elementDxf2005& p_element);
 
 // The DXF arbitrary axis algorithm: the X and Y axes of the object coordinate system of normal N.
 void ArbitraryAxisFrame(t_vect3 p_normale, t_vect3& pv_axeX, t_vect3& pv_axeY);

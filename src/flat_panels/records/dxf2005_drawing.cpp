@@ -21,12 +21,9 @@ std::unique_ptr<t_polygone_3d> polyline_of(const t_elementDxf2005& p_element) {
     case t_fonction2005::F_LINE2005:
         return PolySegment3d(p_element.f_pt1, p_element.f_pt2);
     case t_fonction2005::F_CIRCLE2005:
-        return PolyCircle3d(p_element.f_pt1, p_element.f_pt2, p_element.f_pt4);
     case t_fonction2005::F_ARC2005:
-        return PolyArc3d(p_element.f_pt1, p_element.f_pt2, p_element.f_pt3, p_element.f_pt4);
     case t_fonction2005::F_ELLIPSE2005:
-        return PolyEllipseArc3d(p_element.f_pt1, p_element.f_pt2, p_element.f_pt4, p_element.f_param1,
-                                p_element.f_param2, p_element.f_param3);
+        return CurvePolyline(p_element);
     case t_fonction2005::F_POINT2005: {
         auto poly = std::make_unique<t_polygone_3d>();
         poly->ajouter(p_element.f_pt1);
@@ -272,6 +269,35 @@ std::string t_fichierDxf2005::Extraire(t_liste_polygone_3d& p_polylines, TString
     return coupure;
 }
 
+namespace {
+
+// The texts an extraction walks past, and the placements of blocks the drawing does not define.
+class TextesNonExtraits final : public DxfPlacementWalk {
+public:
+    explicit TextesNonExtraits(int64_t p_budget) : DxfPlacementWalk(true, p_budget) {}
+    DxfSkipped nonExtraits;
+
+private:
+    void Visit(const t_elementDxf2005& p_element, const DxfPlacement3d& /*p_placement*/) override {
+        if (p_element.f_fonction == t_fonction2005::F_TEXT2005)
+            nonExtraits.Add("TEXT");
+    }
+    void Unplaced(const t_instanceBloc& /*p_instance*/) override {
+        nonExtraits.Add("INSERT", 1, "of a block the drawing does not define");
+    }
+};
+
+} // namespace
+
+DxfSkipped t_fichierDxf2005::NonExtraits() const {
+    TextesNonExtraits walk(f_budget.steps);
+    for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i)
+        walk.AjouterInstance(*f_listeInstanceBloc.get_instanceBloc(i));
+    if (f_listeBloc.GetCount() > 0)
+        walk.AjouterModele(*f_listeBloc.get_instanceBloc(0));
+    return walk.nonExtraits;
+}
+
 std::string DxfPlacementWalk::StepsText(bool p_nested, int64_t p_budget) {
     if (p_nested)
         return "its blocks, placed inside one another, make more than " + DxfCountText(p_budget) +
@@ -282,8 +308,12 @@ std::string DxfPlacementWalk::StepsText(bool p_nested, int64_t p_budget) {
 void DxfPlacementWalk::Placer(const t_instanceBloc& p_instance, const DxfPlacement3d& p_outer,
                               bool p_placed) {
     const t_blocDxf2005* bloc = p_instance.f_bloc.Get();
-    if (f_stopped || (f_visibleOnly && !p_instance.f_visible) || bloc == nullptr)
+    if (f_stopped || (f_visibleOnly && !p_instance.f_visible))
         return;
+    if (bloc == nullptr) {
+        Unplaced(p_instance);
+        return;
+    }
     if (std::find(f_chain.begin(), f_chain.end(), bloc) != f_chain.end()) {
         f_cycles = true;
         return;

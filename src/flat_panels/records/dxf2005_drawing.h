@@ -102,6 +102,8 @@ protected:
     // it places.
     virtual void Entering(const t_instanceBloc& /*p_instance*/) {}
     virtual void Leaving(const t_instanceBloc& /*p_instance*/) {}
+    // A placement of no block (one the drawing does not define), which places nothing.
+    virtual void Unplaced(const t_instanceBloc& /*p_instance*/) {}
     // Nothing more is visited; the placements being walked are left.
     void Stop() { f_stopped = true; }
     // How many placements, nested inside one another, place the entity being visited.
@@ -160,6 +162,11 @@ public:
                                                               TStringList* p_layerNames,
                                                               t_liste_CoulRGB* p_polylineColours,
                                                               t_liste_liste_facette* p_facetLists) const;
+
+    // The entities the extractions leave out where the drawing shows them (its texts, visible ones,
+    // once for each placement that shows them, and the placements of blocks it does not define),
+    // by kind.
+    DxfSkipped NonExtraits() const;
 
     // Reads a DXF file into the drawing: true when it was read, false when it is missing, cannot
     // be opened or is no text DXF (f_readRefusal says why; the drawing is then unchanged). Damaged

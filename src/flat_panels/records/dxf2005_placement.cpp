@@ -82,7 +82,8 @@ Conic conic_of(const t_elementDxf2005& p_element) {
     conic.b = cross(normale, rayon);
     if (p_element.f_fonction == t_fonction2005::F_ARC2005) {
         const Vector fin = vector_of(p_element.f_pt3) - conic.centre;
-        conic.t1 = within_turn(std::atan2(dot(fin, conic.b), dot(fin, conic.a)));
+        conic.t1 = p_element.f_sweep > 0 ? double(p_element.f_sweep)
+                                         : within_turn(std::atan2(dot(fin, conic.b), dot(fin, conic.a)));
     }
     return conic;
 }
@@ -192,6 +193,10 @@ std::unique_ptr<t_elementDxf2005> DxfPlacement3d::Place(const t_elementDxf2005& 
             placed->f_pt2 = vect3_of(centre + a);
             placed->f_pt3 =
                 p_element.f_fonction == t_fonction2005::F_ARC2005 ? Point(p_element.f_pt3) : placed->f_pt2;
+            // Turning the same way round its image's normal, it keeps its angle.
+            placed->f_sweep = p_element.f_sweep;
+            if (placed->f_sweep >= static_cast<float>(kTurn))
+                placed->f_pt3 = placed->f_pt2;
             break;
         }
         // The image of a circle is an ellipse whose major axis is the longest of the conjugate

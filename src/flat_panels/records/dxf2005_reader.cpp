@@ -729,6 +729,13 @@ void t_fichierDxf2005::LireText(Lecture& l, EntiteLue& e) const {
 namespace {
 
 // The groups circles and arcs share: centre, radius, normal and the two angles.
+// A normal of no length, or of numbers that are none, is no plane: +Z, as the writer takes it.
+t_vect3 normale_valable(t_vect3 p_normale) {
+    const double carre = double(p_normale[0]) * p_normale[0] + double(p_normale[1]) * p_normale[1] +
+                         double(p_normale[2]) * p_normale[2];
+    return carre > 0 && std::isfinite(carre) ? p_normale : t_vect3{0, 0, 1};
+}
+
 struct CercleLu {
     t_vect3 centre{};
     float rayon = 0;
@@ -769,7 +776,10 @@ void t_fichierDxf2005::LireCircle(Lecture& l, EntiteLue& e) const {
     t.f_pt1 = m(c.centre);
     t.f_pt2 = m({c.centre[0] + c.rayon, c.centre[1], c.centre[2]});
     t.f_pt3 = t.f_pt2;
-    t.f_pt4 = c.normale;
+    t.f_pt4 = normale_valable(c.normale);
+    t.f_lu = true;
+    t.f_luCentre = c.centre;
+    t.f_luValeurs = {c.rayon, 0, 0};
 }
 
 void t_fichierDxf2005::LireArc(Lecture& l, EntiteLue& e) const {
@@ -787,7 +797,14 @@ void t_fichierDxf2005::LireArc(Lecture& l, EntiteLue& e) const {
     t.f_pt1 = m(c.centre);
     t.f_pt2 = m(sur_cercle(c.angle1));
     t.f_pt3 = m(sur_cercle(c.angle2));
-    t.f_pt4 = c.normale;
+    t.f_pt4 = normale_valable(c.normale);
+    t.f_sweep = static_cast<float>(ArcSweepDegrees(c.angle1, c.angle2));
+    // Round a whole turn the arc closes on its start, wherever the angles put it.
+    if (t.f_sweep >= kWholeTurn)
+        t.f_pt3 = t.f_pt2;
+    t.f_lu = true;
+    t.f_luCentre = c.centre;
+    t.f_luValeurs = {c.rayon, c.angle1, c.angle2};
 }
 
 void t_fichierDxf2005::LireEllipse(Lecture& l, EntiteLue& e) const {
@@ -820,6 +837,9 @@ void t_fichierDxf2005::LireEllipse(Lecture& l, EntiteLue& e) const {
     for (size_t k = 0; k < 3; ++k)
         t.f_pt2[k] = t.f_pt1[k] + axe[k];
     t.f_pt3 = t.f_pt2;
+    t.f_pt4 = normale_valable(t.f_pt4);
+    t.f_lu = true;
+    t.f_luValeurs = axe;
 }
 
 void t_fichierDxf2005::Lire3DFace(Lecture& l, EntiteLue& e) const {

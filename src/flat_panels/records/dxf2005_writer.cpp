@@ -9,6 +9,9 @@
 #include "foundation/vect_value.h"
 #include "platform/codecs.h"
 #include "platform/exceptions.h"
+#include "platform/number_text.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
 #include "platform/text_utils.h"
 
 #include <algorithm>
@@ -32,12 +35,26 @@ void add_lines(TStringList& p_liste, std::initializer_list<const char*> p_lignes
 }
 
 std::string nombre(double p_valeur, int32_t p_precision, bool p_force) {
-    return format_number(p_precision, p_force, 4, p_valeur, 0, 0, false, false);
+    std::string texte = format_number(p_precision, p_force, 4, p_valeur, 0, 0, false, false);
+    // Fewer decimals past a magnitude can round a value back below it (10.0004 written 10.000),
+    // which, read again, is written with more: written as the single-precision number a reader
+    // makes of it, the value reads back to the same text.
+    for (int passe = 0; passe < 3 && !p_force; ++passe) {
+        double lu = 0;
+        if (read_decimal_text(texte, lu) != 0)
+            break;
+        std::string encore = format_number(p_precision, false, 4, static_cast<float>(lu), 0, 0, false, false);
+        if (encore == texte)
+            break;
+        texte = std::move(encore);
+    }
+    return texte;
 }
 
 // A text written as a value line: a control character would end the line or start a group of its
 // own, so each one becomes a blank; a character the file's code page lacks is written as \U+XXXX,
-// as CAD programs write it.
+// as CAD programs write it, and so is a backslash that starts such an escape, which a reader
+// would otherwise take for one.
 std::string valeur_texte(const std::string& p_texte) {
     std::string texte;
     texte.reserve(p_texte.size());
@@ -46,6 +63,8 @@ std::string valeur_texte(const std::string& p_texte) {
         uint8_t octet = 0;
         if (c < 0x20 || c == 0x7F) {
             texte += ' ';
+        } else if (c == '\\' && p_texte.compare(i, 2, "U+") == 0) {
+            texte += "\\U+005C";
         } else if (unicode_to_cp1252(c, octet)) {
             utf8_append(texte, c);
         } else if (c <= 0xFFFF) {
@@ -111,9 +130,12 @@ struct OcsAxes {
     }
 };
 
-void add_normale(TStringList& p_liste, const OcsAxes& p_axes, int32_t p_precision, bool p_force) {
+// The normal as it was read, when it was: normalised again, it would change in its last digits.
+void add_normale(TStringList& p_liste, const OcsAxes& p_axes, const t_elementDxf2005& p_element,
+                 int32_t p_precision, bool p_force) {
     if (!p_axes.plain)
-        add_point(p_liste, "210", "220", "230", p_axes.n, p_precision, p_force);
+        add_point(p_liste, "210", "220", "230", p_element.f_lu ? p_element.f_pt4 : p_axes.n, p_precision,
+                  p_force);
 }
 
 void add_nombre(TStringList& p_liste, const char* p_code, double p_valeur, int32_t p_precision,
@@ -139,12 +161,30 @@ void write_circle_or_arc(TStringList& p_liste, const t_elementDxf2005& p_element
     const bool arc = p_element.f_fonction == t_fonction2005::F_ARC2005;
     const OcsAxes axes(p_element.f_pt4);
     add_entete(p_liste, arc ? "ARC" : "CIRCLE", p_element, p_names);
+    if (p_element.f_lu) {
+        add_point(p_liste, " 10", " 20", " 30", p_element.f_luCentre, p_precision, p_force);
+        add_nombre(p_liste, " 40", p_element.f_luValeurs[0], p_precision, p_force);
+        add_normale(p_liste, axes, p_element, p_precision, p_force);
+        if (arc) {
+            add_nombre(p_liste, " 50", p_element.f_luValeurs[1], p_precision, p_force);
+            add_nombre(p_liste, " 51", p_element.f_luValeurs[2], p_precision, p_force);
+        }
+        return;
+    }
+    // Numbers worked out from its points are written as the single-precision numbers a reader
+    // makes of them, so that what is read back is written the same.
     add_point(p_liste, " 10", " 20", " 30", axes(p_element.f_pt1), p_precision, p_force);
-    add_nombre(p_liste, " 40", distance(p_element.f_pt1, p_element.f_pt2), p_precision, p_force);
-    add_normale(p_liste, axes, p_precision, p_force);
+    add_nombre(p_liste, " 40", static_cast<float>(distance(p_element.f_pt1, p_element.f_pt2)), p_precision,
+               p_force);
+    add_normale(p_liste, axes, p_element, p_precision, p_force);
     if (arc) {
-        add_nombre(p_liste, " 50", angle_ocs(axes, p_element.f_pt1, p_element.f_pt2), p_precision, p_force);
-        add_nombre(p_liste, " 51", angle_ocs(axes, p_element.f_pt1, p_element.f_pt3), p_precision, p_force);
+        const double debut = static_cast<float>(angle_ocs(axes, p_element.f_pt1, p_element.f_pt2));
+        // The angle it was read with, where its ends cannot tell it (a whole turn, a tiny arc).
+        const double fin = p_element.f_sweep > 0
+                               ? debut + double(p_element.f_sweep) * 180.0 / 3.14159265358979323846
+                               : angle_ocs(axes, p_element.f_pt1, p_element.f_pt3);
+        add_nombre(p_liste, " 50", debut, p_precision, p_force);
+        add_nombre(p_liste, " 51", static_cast<float>(fin), p_precision, p_force);
     }
 }
 
@@ -153,9 +193,10 @@ void write_ellipse(TStringList& p_liste, const t_elementDxf2005& p_element, int3
     const OcsAxes axes(p_element.f_pt4);
     add_entete(p_liste, "ELLIPSE", p_element, p_names);
     add_point(p_liste, " 10", " 20", " 30", p_element.f_pt1, p_precision, p_force);
-    const t_vect3 axe = point3d_sub(p_element.f_pt2, p_element.f_pt1);
+    const t_vect3 axe =
+        p_element.f_lu ? p_element.f_luValeurs : point3d_sub(p_element.f_pt2, p_element.f_pt1);
     add_point(p_liste, " 11", " 21", " 31", axe, p_precision, p_force);
-    add_normale(p_liste, axes, p_precision, p_force);
+    add_normale(p_liste, axes, p_element, p_precision, p_force);
     add_nombre(p_liste, " 40", p_element.f_param1, p_precision, p_force);
     add_nombre(p_liste, " 41", p_element.f_param2, p_precision, p_force);
     add_nombre(p_liste, " 42", p_element.f_param3, p_precision, p_force);
@@ -275,6 +316,18 @@ void write_header(TStringList& p_liste, t_vect3 p_min, t_vect3 p_max, int32_t p_
     add_lines(p_liste, {"  0", "ENDSEC"});
 }
 
+// The name of the fixed space block that a block of the drawing is, read from a file that had it
+// ($MODEL_SPACE or $PAPER_SPACE, *Model_Space or *Paper_Space in later versions); empty for a
+// block of its own.
+std::string SpaceBlockName(const t_blocDxf2005& p_bloc) {
+    const std::string nom = ascii_upper(trim_text(p_bloc.f_identificateur));
+    if (nom == "$MODEL_SPACE" || nom == "*MODEL_SPACE")
+        return "$MODEL_SPACE";
+    if (nom == "$PAPER_SPACE" || nom.starts_with("*PAPER_SPACE"))
+        return "$PAPER_SPACE";
+    return {};
+}
+
 // The names of every layer and block the file writes. Names that are legal already keep their
 // own; the others take their legal form, made distinct from every other name.
 DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
@@ -290,13 +343,23 @@ DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
     };
     for (int32_t b = 0; b < p_dessin.f_listeBloc.GetCount(); ++b)
         add_bloc(p_dessin.f_listeBloc.get_instanceBloc(b)->f_bloc.Get());
+    for (int32_t i = 0; i < p_dessin.f_listeInstanceBloc.GetCount(); ++i)
+        layers.push_back(p_dessin.f_listeInstanceBloc.get_instanceBloc(i)->f_layer);
 
     DxfFileNames names;
     std::set<std::string> taken;
     names.layers = LegalDistinctDxfNames(layers, taken);
 
+    // The model space is the file's ENTITIES, and the space blocks are the file's own: named
+    // as blocks they would come back as blocks of their own, one more with every pass.
     std::set<std::string> blocsPris{"$MODEL_SPACE", "$PAPER_SPACE"};
     for (const t_blocDxf2005* bloc : blocs) {
+        if (bloc == p_dessin.ModelSpace())
+            continue;
+        if (const std::string espace = SpaceBlockName(*bloc); !espace.empty()) {
+            names.blocks[bloc] = espace;
+            continue;
+        }
         std::string nom = LegalDxfName(EscapeDXFName(trim_text(bloc->f_identificateur), true));
         if (trim_text(bloc->f_identificateur).empty())
             nom = "BLOC";
@@ -330,8 +393,9 @@ struct Weight {
 // itself is not placed again, as the extractions do.
 class FlatDrawing final : public DxfPlacementWalk {
 public:
-    explicit FlatDrawing(const t_fichierDxf2005& p_dessin)
-        : DxfPlacementWalk(false, p_dessin.f_budget.steps), f_budget(p_dessin.f_budget) {
+    FlatDrawing(const t_fichierDxf2005& p_dessin, int32_t p_precision, bool p_force)
+        : DxfPlacementWalk(false, p_dessin.f_budget.steps), f_budget(p_dessin.f_budget),
+          f_precision(p_precision), f_force(p_force) {
         // Weighed first, so that a runaway nesting is refused before any of it is placed.
         Weight total;
         const auto add = [&](const t_instanceBloc* p_instance) {
@@ -436,6 +500,7 @@ private:
         f_placedPoints += points_of(p_element);
         CheckPoints(f_placedPoints);
         f_owned.push_back(p_placement.Place(p_element));
+        AsReadBack(*f_owned.back());
         elements.push_back(f_owned.back().get());
     }
 
@@ -447,7 +512,44 @@ private:
         pv_any = true;
     }
 
+    // A curve placed takes the numbers its lines give a reader, and the points the reader works
+    // out from them: its written numbers are rounded, and the extents worked out from its points
+    // are then those of the drawing read back, whose second write equals the first.
+    void AsReadBack(t_elementDxf2005& pv_element) const {
+        if (pv_element.f_fonction != t_fonction2005::F_CIRCLE2005 &&
+            pv_element.f_fonction != t_fonction2005::F_ARC2005 &&
+            pv_element.f_fonction != t_fonction2005::F_ELLIPSE2005)
+            return;
+        TStringList lignes;
+        add_lines(lignes, {"  0", "SECTION", "  2", "ENTITIES"});
+        pv_element.SaveToDXFStringList(lignes, f_precision, f_force);
+        add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
+        const std::string octets = lignes.SaveToBytes();
+        TMemoryStream stream;
+        stream.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
+        t_fichierDxf2005 lu;
+        lu.LireDXFFromStream(&stream);
+        const t_blocDxf2005* modele = lu.ModelSpace();
+        if (modele == nullptr || modele->GetCount() != 1 ||
+            modele->get_elementDxf2005(0)->f_fonction != pv_element.f_fonction)
+            return;
+        const t_elementDxf2005& e = *modele->get_elementDxf2005(0);
+        pv_element.f_pt1 = e.f_pt1;
+        pv_element.f_pt2 = e.f_pt2;
+        pv_element.f_pt3 = e.f_pt3;
+        pv_element.f_pt4 = e.f_pt4;
+        pv_element.f_param1 = e.f_param1;
+        pv_element.f_param2 = e.f_param2;
+        pv_element.f_param3 = e.f_param3;
+        pv_element.f_sweep = e.f_sweep;
+        pv_element.f_lu = e.f_lu;
+        pv_element.f_luCentre = e.f_luCentre;
+        pv_element.f_luValeurs = e.f_luValeurs;
+    }
+
     DxfBudget f_budget;
+    int32_t f_precision;
+    bool f_force;
     std::vector<std::unique_ptr<t_elementDxf2005>> f_owned;
     // The blocks being weighed.
     std::vector<const t_blocDxf2005*> f_chain;
@@ -568,7 +670,11 @@ void WriteDXFTablesSection(TStringList& p_liste) {
     add_lines(p_liste, {"  0", "ENDSEC"});
 }
 
-void WriteDXFSpaceBlocks(TStringList& p_liste, bool p_withZ) {
+namespace {
+
+// The two space blocks, with what the drawing's blocks of the same names hold.
+template <class Contents>
+void write_space_blocks(TStringList& p_liste, bool p_withZ, const Contents& p_contents) {
     for (const char* espace : {"$MODEL_SPACE", "$PAPER_SPACE"}) {
         const bool papier = std::string(espace) == "$PAPER_SPACE";
         add_lines(p_liste, {"  0", "BLOCK"});
@@ -577,18 +683,26 @@ void WriteDXFSpaceBlocks(TStringList& p_liste, bool p_withZ) {
         add_lines(p_liste, {"  8", "0", "  2", espace, " 70", "     0", " 10", "0.0", " 20", "0.0"});
         if (p_withZ)
             add_lines(p_liste, {" 30", "0.0"});
-        add_lines(p_liste, {"  3", espace, "  1", "", "  0", "ENDBLK", "  5", papier ? "1C" : "20"});
+        add_lines(p_liste, {"  3", espace, "  1", ""});
+        p_contents(espace);
+        add_lines(p_liste, {"  0", "ENDBLK", "  5", papier ? "1C" : "20"});
         if (papier)
             add_lines(p_liste, {" 67", "     1"});
         add_lines(p_liste, {"  8", "0"});
     }
 }
 
+} // namespace
+
+void WriteDXFSpaceBlocks(TStringList& p_liste, bool p_withZ) {
+    write_space_blocks(p_liste, p_withZ, [](const char*) {});
+}
+
 void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInstancesBlocs,
                                            bool p_forceDefaultDigits, int32_t p_precision) const {
     const DxfFileNames noms = file_names(*this);
     if (!p_useInstancesBlocs) {
-        const FlatDrawing plat(*this);
+        const FlatDrawing plat(*this, p_precision, p_forceDefaultDigits);
         write_header(p_liste, plat.mini, plat.maxi, p_precision, p_forceDefaultDigits);
         WriteDXFTablesSection(p_liste);
         add_lines(p_liste, {"  0", "SECTION", "  2", "ENTITIES"});
@@ -602,10 +716,21 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
         write_header(p_liste, mini, maxi, p_precision, p_forceDefaultDigits);
         WriteDXFTablesSection(p_liste);
         add_lines(p_liste, {"  0", "SECTION", "  2", "BLOCKS"});
-        WriteDXFSpaceBlocks(p_liste, true);
-        for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b) {
+        const auto ecrire_entites = [&](const t_blocDxf2005& p_bloc) {
+            for (int32_t i = 0; i < p_bloc.GetCount(); ++i)
+                p_bloc.get_elementDxf2005(i)->SaveToDXFStringList(p_liste, 6, true, &noms);
+        };
+        write_space_blocks(p_liste, true, [&](const std::string& p_espace) {
+            for (int32_t b = 1; b < f_listeBloc.GetCount(); ++b) {
+                const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get();
+                if (bloc != nullptr && SpaceBlockName(*bloc) == p_espace)
+                    ecrire_entites(*bloc);
+            }
+        });
+        // The model space's entities are the file's own entities.
+        for (int32_t b = 1; b < f_listeBloc.GetCount(); ++b) {
             const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get();
-            if (bloc == nullptr)
+            if (bloc == nullptr || bloc == ModelSpace() || !SpaceBlockName(*bloc).empty())
                 continue;
             const std::string nom = noms.Block(bloc);
             const std::string layer = noms.Layer(bloc->f_layer);
@@ -616,26 +741,28 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
             add_lines(p_liste, {" 70", "0", " 10", "0.0000000000", " 20", "0.0000000000", " 30",
                                 "0.0000000000", "  3"});
             p_liste.Add(nom);
-            for (int32_t i = 0; i < bloc->GetCount(); ++i)
-                bloc->get_elementDxf2005(i)->SaveToDXFStringList(p_liste, 6, true, &noms);
+            ecrire_entites(*bloc);
             add_lines(p_liste, {"  0", "ENDBLK", "  8"});
             p_liste.Add(layer);
         }
         add_lines(p_liste, {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
-        // The model space is a block of its own here; placed where it is, it shows in the model.
-        const t_instanceBloc* modele = f_listeBloc.get_instanceBloc(0);
-        if (modele != nullptr && modele->f_bloc.Get() != nullptr && modele->f_bloc->GetCount() > 0) {
-            const t_instanceBloc origine(false);
-            write_insert(p_liste, origine, noms.Block(modele->f_bloc.Get()),
-                         noms.Layer(modele->f_bloc->f_layer));
-        }
+        // The model's block references come back as the drawing's placements, which follow its
+        // other entities: they are written after those, as placements are, so that a drawing
+        // read back is written the same.
+        if (const t_blocDxf2005* modele = ModelSpace(); modele != nullptr)
+            for (const bool references : {false, true})
+                for (int32_t i = 0; i < modele->GetCount(); ++i) {
+                    const t_elementDxf2005& element = *modele->get_elementDxf2005(i);
+                    if ((element.f_fonction == t_fonction2005::F_INSTANCEBLOC2005) == references)
+                        element.SaveToDXFStringList(p_liste, 6, true, &noms);
+                }
         for (int32_t i = 0; i < f_listeInstanceBloc.GetCount(); ++i) {
             const t_instanceBloc& instance = *f_listeInstanceBloc.get_instanceBloc(i);
             // A placement whose block was never found has nothing to name.
             if (instance.f_bloc.Get() == nullptr || noms.Block(instance.f_bloc.Get()).empty())
                 continue;
-            write_insert(p_liste, instance, noms.Block(instance.f_bloc.Get()),
-                         noms.Layer(instance.f_bloc->f_layer));
+            // On its own layer, which decides whether it shows, as a block reference is written.
+            write_insert(p_liste, instance, noms.Block(instance.f_bloc.Get()), noms.Layer(instance.f_layer));
         }
         p_liste.Add("  0");
     }

@@ -433,7 +433,7 @@ TEST(DxfRoundTrip, WrittenDrawingsReadBack) {
         t_liste_CoulRGB colours;
         t_liste_facette facets;
         lu.ExtraireListePolyLines3DEtListeFacettes(polys, &layers, &colours, &facets, nullptr, nullptr);
-        // The block mode writes the model space as a block of its own, placed at the origin.
+        // The block mode writes the model space's entities as the file's entities.
         ASSERT_EQ(polys.GetCount(), 2) << path;
         {
             EXPECT_EQ(polys.get_element(0)->Elements(),
@@ -444,18 +444,15 @@ TEST(DxfRoundTrip, WrittenDrawingsReadBack) {
             ASSERT_EQ(facets.GetCount(), 1);
         }
         if (blocks) {
-            // The reading drawing's own model space comes first, then the blocks read.
-            ASSERT_EQ(lu.f_listeBloc.GetCount(), 4);
-            const t_blocDxf2005& bloc = *lu.f_listeBloc.get_instanceBloc(3)->f_bloc;
-            EXPECT_EQ(bloc.f_identificateur, "DEFAULT_BLOC");
-            EXPECT_EQ(bloc.GetCount(), 2);
+            // The reading drawing's own model space comes first, then the two space blocks read;
+            // the entities are the model's again.
+            ASSERT_EQ(lu.f_listeBloc.GetCount(), 3);
+            EXPECT_EQ(lu.ModelSpace()->GetCount(), 2);
         }
         const test::ReaderReport r =
             test::run_reader_script(std::string(TV_DXF_TEST_READERS) + "/dxf_entities.py", {path});
         ASSERT_TRUE(r.ok) << r.text;
-        EXPECT_EQ(r.text, blocks ? "*Model_Space: INSERT\nDEFAULT_BLOC: LINE POLYLINE\n"
-                                 : "*Model_Space: LINE POLYLINE\n")
-            << path;
+        EXPECT_EQ(r.text, "*Model_Space: LINE POLYLINE\n") << path;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "flat_panels/records/dxf_writer_2d.h"
 #include "platform/exceptions.h"
+#include "platform/stream.h"
 #include "support/reader_check.h"
 #include "support/string_lists.h"
 #include "support/temp_dir.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,6 +111,18 @@ TEST(DxfWriter, EntitiesAndNumberFormat) {
               (std::vector<std::string>{"  0", "TEXT", "  8", "T", " 62", "250", " 10", "0.000000", " 20",
                                         "0.000000", " 30", "0.000000", " 40", "12.500", " 50", "90.000",
                                         "  1", "Sail one \xc3\xa9\\U+03A9"}));
+
+    // A backslash that would read as the start of an escape is written as one.
+    texte.f_text = "C:\\U+0041\\x";
+    EXPECT_EQ(entity_lines(texte, 6, false).back(), "C:\\U+005CU+0041\\x");
+
+    // A value that fewer decimals round back to a magnitude with more is written as it reads back.
+    t_elementDxf2005 point;
+    point.f_fonction = t_fonction2005::F_POINT2005;
+    point.f_pt1 = {10.0004f, -100.004f, 9.9999f};
+    EXPECT_EQ(entity_lines(point, 6, false),
+              (std::vector<std::string>{"  0", "POINT", "  8", "0", " 62", "250", " 10", "10.000000", " 20",
+                                        "-100.000", " 30", "9.999900"}));
 }
 
 // Circles and arcs are written in the frame of their normal, as the readers take them back.
@@ -215,14 +229,15 @@ TEST(DxfWriter, BlockModeEscapesNamesAndWritesPlacements) {
         std::vector<std::string>(at - 4, at + 12),
         (std::vector<std::string>{"BLOCK", "  8", "x_y", "  2", "A_B_C", " 70", "0", " 10", "0.0000000000",
                                   " 20", "0.0000000000", " 30", "0.0000000000", "  3", "A_B_C", "  0"}));
+    // A placement is written on its own layer, which decides whether it shows, not on its block's.
     const auto insert = std::find(lines.begin(), lines.end(), "INSERT");
     ASSERT_NE(insert, lines.end());
     EXPECT_EQ(std::vector<std::string>(insert, lines.end()),
-              (std::vector<std::string>{"INSERT", "  2", "A_B_C", "  8", "x_y", " 10", "1.0000000000", " 20",
+              (std::vector<std::string>{"INSERT", "  2", "A_B_C", "  8", "0", " 10", "1.0000000000", " 20",
                                         "2.0000000000", " 30", "3.0000000000", " 50", "45.0000000000", "  0",
                                         "ENDSEC", "  0", "EOF"}));
     EXPECT_EQ(count_of(lines, "$MODEL_SPACE"), 2);
-    EXPECT_EQ(count_of(lines, "DEFAULT_BLOC"), 2);
+    EXPECT_EQ(count_of(lines, "DEFAULT_BLOC"), 0);
 }
 
 // Names CAD programs refuse take a legal form; names distinct in the drawing stay distinct.
@@ -249,8 +264,8 @@ TEST(DxfWriter, LayerAndBlockNamesAreLegalAndDistinct) {
             blocks.push_back(lines[i + 1]);
     }
     EXPECT_EQ(layers, (std::vector<std::string>{"A_B_2", "A_B", "a_b_3", "Voile _", "Voile \xc3\xa9"}));
-    EXPECT_EQ(blocks,
-              (std::vector<std::string>{"$MODEL_SPACE", "DEFAULT_BLOC", "P_1", "P_1_2", "$MODEL_SPACE_2"}));
+    // The model space is the file's entities, and a block named as a space block is that block.
+    EXPECT_EQ(blocks, (std::vector<std::string>{"$MODEL_SPACE", "P_1", "P_1_2"}));
 }
 
 TEST(DxfWriter, EscapeDXFNameReplacesReservedCharacters) {
@@ -342,4 +357,88 @@ TEST(SimpleDxfWriter, MissingFolderRaisesAtCreation) {
 }
 
 } // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+t_fichierDxf2005& read_text(t_fichierDxf2005& p_dessin, const std::string& p_text) {
+    TMemoryStream stream;
+    stream.WriteBuffer(p_text.data(), static_cast<int64_t>(p_text.size()));
+    EXPECT_TRUE(p_dessin.LireDXFFromStream(&stream));
+    return p_dessin;
+}
+
+std::string text_of(const std::vector<std::string>& p_lines) {
+    std::string text;
+    for (const std::string& line : p_lines)
+        text += line + "\n";
+    return text;
+}
+
+// The box of what the drop takes of a drawing, and how many points it takes.
+std::array<double, 4> dropped_box(const t_fichierDxf2005& p_dessin, int64_t& pv_points) {
+    t_liste_polygone_3d polylines;
+    p_dessin.ExtraireListePolyLines3DEtListeFacettesSepare(polylines, nullptr, nullptr, nullptr);
+    std::array<double, 4> box{1e30, 1e30, -1e30, -1e30};
+    pv_points = 0;
+    for (int32_t i = 0; i < polylines.GetCount(); ++i)
+        for (const t_vect3& p : polylines.get_element(i)->Elements()) {
+            box = {std::min(box[0], double(p[0])), std::min(box[1], double(p[1])),
+                   std::max(box[2], double(p[0])), std::max(box[3], double(p[1]))};
+            ++pv_points;
+        }
+    return box;
+}
+
+} // namespace
+
+// A drawing read by the drop, written and read again is the same drawing, and a second write
+// equals the first: with its blocks, no space block or model space comes back as a block of its
+// own; flat, a placed ellipse through parameter 0 stays that arc, circles keep their radius and
+// whole turns stay whole. The extents are ezdxf's of the same drawing, texts left out.
+TEST(DxfRoundTrip, OwnDrawingReadsBackAsWritten) {
+    const std::string source =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nCIRCLE\n10\n1.25\n20\n0.5\n40\n2."
+        "99849\n0\nARC\n10\n"
+        "1.25\n20\n0.5\n40\n0.7\n50\n10\n51\n300\n0\nELLIPSE\n10\n1\n20\n2\n11\n2\n21\n0.5\n40\n0.5\n41\n3."
+        "875\n42\n"
+        "8.691\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n28.99849\n20\n1.5\n11\n3."
+        "25\n21\n-7.125\n0\n"
+        "CIRCLE\n10\n28.99849\n20\n3.5\n40\n2.5\n0\nARC\n10\n128.99849\n20\n3.5\n40\n2."
+        "5\n50\n0\n51\n360\n0\nTEXT\n10\n"
+        "1\n20\n2\n40\n0.25\n50\n33\n1\nHi\n0\nINSERT\n2\nB\n10\n10\n20\n5\n50\n30\n0\nINSERT\n2\nB\n10\n-"
+        "10\n20\n5\n"
+        "41\n2\n42\n1\n0\nENDSEC\n0\nEOF\n";
+    const std::array<double, 4> ezdxf{-13.49698, -7.125, 131.49849, 9.056503};
+    t_fichierDxf2005 lu;
+    read_text(lu, source);
+    int64_t sourcePoints = 0;
+    const std::array<double, 4> sourceBox = dropped_box(lu, sourcePoints);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(sourceBox[k], ezdxf[k], 1e-3) << k;
+    for (const bool blocks : {true, false}) {
+        const std::vector<std::string> first = lines_written(lu, blocks, true, 6);
+        t_fichierDxf2005 again;
+        read_text(again, text_of(first));
+        EXPECT_EQ(lines_written(again, blocks, true, 6), first) << blocks;
+        int64_t points = 0;
+        const std::array<double, 4> box = dropped_box(again, points);
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(box[k], ezdxf[k], 1e-3) << blocks << " " << k;
+        EXPECT_EQ(points, sourcePoints) << blocks;
+        if (blocks) {
+            // The model space, the two space blocks and B.
+            EXPECT_EQ(again.f_listeBloc.GetCount(), 4);
+            for (const std::string& line : first)
+                EXPECT_EQ(line.find("_2"), std::string::npos) << line;
+        }
+    }
+    // Numbers are written as read, not as their points hold them: a radius, a whole turn.
+    const std::vector<std::string> withBlocks = lines_written(lu, true, true, 6);
+    EXPECT_NE(std::find(withBlocks.begin(), withBlocks.end(), "2.998490"), withBlocks.end());
+    const std::vector<std::string> flat = lines_written(lu, false, true, 6);
+    EXPECT_NE(std::find(flat.begin(), flat.end(), "360.000000"), flat.end());
+}
+
 } // namespace tv
