@@ -408,8 +408,13 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         f_progress->setRange(0, 100);
         f_progress->setAutoReset(false);
         f_progress->setAutoClose(false);
-        f_progress->setCancelButtonText(QStringLiteral("Cancel"));
-        // Above the window it works for, as a child would be, which a click there does not hide.
+        // Work that cannot stop half way offers no Cancel.
+        if (progress_cancel_offered())
+            f_progress->setCancelButtonText(QStringLiteral("Cancel"));
+        else
+            f_progress->setCancelButton(nullptr);
+        // Above the window it works for, as a child would be, which a click there does not hide:
+        // the modal form the work runs in, when there is one.
         stay_above(*f_progress, window_worked_for(f_progress.get()));
         f_cancelled = false;
         f_closeHold = std::make_unique<UsersCloseHold>();
@@ -423,8 +428,9 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         const ProgressEventGate gate(f_progress.get());
         QCoreApplication::processEvents();
     }
-    // What ran meanwhile may have ended the display: the work then goes on without it.
-    if (f_progress && f_progress->wasCanceled())
+    // What ran meanwhile may have ended the display: the work then goes on without it. A step
+    // without Cancel goes on when its dialog is closed.
+    if (f_progress && f_progress->wasCanceled() && progress_cancel_offered())
         f_cancelled = true;
     return !f_cancelled;
 }
