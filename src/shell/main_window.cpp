@@ -6,6 +6,7 @@
 #include "boat/sail/voile_sk.h"
 #include "foundation/system_tools.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/input_gate.h"
 #include "geometry_forms/form_base_bateau.h"
 #include "geometry_forms/form_geometry_boat_lmv.h"
 #include "measurement/measurement_taking.h"
@@ -979,7 +980,7 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     // A window kept busy (a large scene drawn) may find the time up with the manager's last sizes
     // still waiting to be read: a size asked from an older one would reach the manager after its
     // last and stay. They are read first, and a newer size waits its own time.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    process_command_events(QEventLoop::ExcludeUserInputEvents);
     if (f_timerSizeSettled.isActive())
         return;
     // A window the manager has not placed yet is left alone: its placement comes with its exposure.
