@@ -297,6 +297,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_timerNormalPlacement.setInterval(kNormalPlacementHeldMs);
     f_timerNormalPlacement.setSingleShot(true);
     connect(&f_timerNormalPlacement, &QTimer::timeout, this, [this] {
+        f_heldPlacements.clear();
         if (in_normal_state(*this))
             f_normalPlacement = QRect(pos(), size());
     });
@@ -923,17 +924,45 @@ void TFormTarvanoProjectViewer::changeEvent(QEvent* p_event) {
     QMainWindow::changeEvent(p_event);
     if (p_event->type() != QEvent::WindowStateChange)
         return;
-    // The size that came just before the maximised state was the manager's, not the user's.
     if (in_normal_state(*this))
         NormalPlacementMoved();
     else
-        f_timerNormalPlacement.stop();
+        KeepUsersPlacement();
     LetterboxView();
 }
 
 void TFormTarvanoProjectViewer::NormalPlacementMoved() {
-    if (in_normal_state(*this))
-        f_timerNormalPlacement.start();
+    if (!in_normal_state(*this))
+        return;
+    const QRect placement(pos(), size());
+    if (f_heldPlacements.empty() || f_heldPlacements.back() != placement)
+        f_heldPlacements.push_back(placement);
+    f_timerNormalPlacement.start();
+}
+
+void TFormTarvanoProjectViewer::KeepUsersPlacement() {
+    f_timerNormalPlacement.stop();
+    const std::vector<QRect> held = std::exchange(f_heldPlacements, {});
+    // The size that came just before the maximised state was the manager's, not the user's, and
+    // so was a place it moved the window to on the way: the last of the others is the user's,
+    // however soon the maximise came after it.
+    const QSize managers = size();
+    const QPoint managersPlace = pos();
+    for (auto placement = held.rbegin(); placement != held.rend(); ++placement) {
+        if (placement->size() == managers)
+            continue;
+        QPoint place = placement->topLeft();
+        if (place == managersPlace) {
+            place = f_normalPlacement.topLeft();
+            for (auto before = placement; before != held.rend(); ++before)
+                if (before->topLeft() != managersPlace) {
+                    place = before->topLeft();
+                    break;
+                }
+        }
+        f_normalPlacement = QRect(place, placement->size());
+        return;
+    }
 }
 
 QRect TFormTarvanoProjectViewer::StoredPlacement() const {
