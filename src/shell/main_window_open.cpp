@@ -26,6 +26,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace tv {
 
@@ -138,8 +139,20 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     if (p_remember)
         tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
 
-    // The file read and parsed once, whether it replaces the project shown or is added to it.
-    ProjectFileLoad file = load_project_file(p_fileName, p_stream);
+    // The file read and parsed once, whether it replaces the project shown or is added to it: a
+    // step of its own, whose Cancel keeps the project shown as it is.
+    std::optional<ProjectFileLoad> read;
+    {
+        const ScopedProgress reading;
+        report_progress("Reading " + std::filesystem::path(p_fileName).filename().string(), 0);
+        read = load_project_file(p_fileName, p_stream);
+    }
+    if (progress_cancelled()) {
+        restore_comment();
+        Notice("Opening cancelled: the project shown before stays as it was.");
+        return kLoadInvalid;
+    }
+    ProjectFileLoad file = std::move(*read);
 
     // Added to the project shown, or replacing it.
     bool adding = false;
