@@ -13,6 +13,7 @@
 // PNG pictures at the moments worth looking at.
 #include "display_start.h"
 #include "framing_window_manager.h"
+#include "panelled_project.h"
 #include "window_manager.h"
 
 #include "boat/bateau.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -66,6 +68,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +93,33 @@ public:
         ADD_FAILURE() << "unexpected question: " << p_message;
         return modal_result_of(p_default);
     }
-    void Notice(const std::string& p_text) override { ADD_FAILURE() << "unexpected notice: " << p_text; }
+    void Notice(const std::string& p_text) override {
+        if (!noticesExpected)
+            ADD_FAILURE() << "unexpected notice: " << p_text;
+        notices.push_back(p_text);
+    }
+    bool Progress(const std::string& p_text, int p_percent) override {
+        if (!inStep)
+            steps.emplace_back();
+        inStep = true;
+        steps.back().push_back(p_percent);
+        labels.insert(p_text);
+        return QtNotifier::Progress(p_text, p_percent);
+    }
+    void ProgressEnd() override {
+        inStep = false;
+        ended.start();
+        QtNotifier::ProgressEnd();
+    }
+
+    bool noticesExpected = false;
+    std::vector<std::string> notices;
+    // The values each step's bar was given, the labels shown, and the time since the last step
+    // ended.
+    std::vector<std::vector<int>> steps;
+    bool inStep = false;
+    std::set<std::string> labels;
+    QElapsedTimer ended;
 };
 
 // Runs the event loop until p_done holds or p_milliseconds have passed; whether it holds.
@@ -439,6 +468,95 @@ TEST_F(StartUpDisplayTest, AWindowClosedMaximisedOpensAgainAtTheSizeTheUserGaveI
     EXPECT_EQ(main.size(), QSize(700, 460));
     EXPECT_EQ(main.pos(), QPoint(200, 120));
     EXPECT_FALSE(main.windowState().testFlag(Qt::WindowMaximized));
+}
+
+// The user resizes the window and maximises it at once, before the new size has held a moment:
+// the size given is the one stored, not the one before it nor the manager's.
+TEST_F(StartUpDisplayTest, AWindowResizedThenMaximisedAtOnceOpensAgainAtTheResizedSize) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    t_configWindow& record = tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
+    record = {true, 700, 460, 120, 200, 0};
+    {
+        ProgramWindows windows(options());
+        TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+        ASSERT_TRUE(start_at_stored_placement(windows));
+        // A drag of the frame's corner, as the manager tells it.
+        main.resize(760, 500);
+        ASSERT_TRUE(run_until([&] { return main.size() == QSize(760, 500); }, 5000));
+        manager.AskMaximised(static_cast<xcb_window_t>(main.winId()), true);
+        ASSERT_TRUE(run_until([&] { return main.windowState().testFlag(Qt::WindowMaximized); }, 5000));
+        QTest::qWait(600);
+        ASSERT_NE(main.size(), QSize(760, 500));
+    }
+    EXPECT_EQ(record.width, 760);
+    EXPECT_EQ(record.height, 500);
+    EXPECT_EQ(record.left, 200);
+    EXPECT_EQ(record.top, 120);
+    ProgramWindows windows(options());
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    ASSERT_TRUE(start_at_stored_placement(windows));
+    EXPECT_EQ(main.size(), QSize(760, 500));
+    EXPECT_EQ(main.pos(), QPoint(200, 120));
+}
+
+// A project whose sails are cut into a hundred panels each: the scene build meshing them shows one
+// label and one bar for the whole build, which never goes back, and its Cancel ends the build
+// within half a second, the view showing what was meshed and the user told so.
+TEST_F(StartUpDisplayTest, CancelDuringThePanelMeshingEndsTheBuildWithinHalfASecond) {
+    const std::string project =
+        test::panelled_sample(temp, options(), 0, 100, "panelled.xvk", TV_SHELL_SAMPLE);
+    ASSERT_FALSE(project.empty());
+    notifier.noticesExpected = true;
+    ProgramWindows windows(options(project));
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    bool meshingLabel = false;
+    QElapsedTimer sinceTheCancel;
+    // Once the meshing has begun, its dialog shown and its Cancel pressed.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        // Well into the meshing of the first sail.
+        if (dialog == nullptr || !dialog->labelText().startsWith("Meshing the panels of ") ||
+            dialog->value() < 20)
+            return;
+        cancel.stop();
+        meshingLabel = dialog->labelText().contains(" of 2 sails");
+        dialog->show();
+        screen_shot("panel_meshing_step");
+        dialog->findChild<QPushButton*>()->click();
+        sinceTheCancel.start();
+    });
+    cancel.start(5);
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows) && sinceTheCancel.isValid(); }, 300000));
+    EXPECT_TRUE(meshingLabel);
+    // From the Cancel to the step's end.
+    const qint64 took = sinceTheCancel.elapsed() - notifier.ended.elapsed();
+    EXPECT_LT(took, 500);
+    EXPECT_FALSE(scene.IsBuilding());
+    EXPECT_FALSE(notifier.notices.empty());
+    screen_shot("panel_meshing_cancelled");
+}
+
+// The bar of a whole scene build over the panelled project never goes back.
+TEST_F(StartUpDisplayTest, TheProgressOfAPanelledBuildNeverGoesBack) {
+    const std::string project =
+        test::panelled_sample(temp, options(), 1, 20, "panelled.xvk", TV_SHELL_SAMPLE);
+    ASSERT_FALSE(project.empty());
+    ProgramWindows windows(options(project));
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 300000));
+    ASSERT_FALSE(notifier.steps.empty());
+    for (const std::vector<int>& step : notifier.steps)
+        EXPECT_TRUE(std::is_sorted(step.begin(), step.end()));
+    EXPECT_TRUE(notifier.labels.contains("Meshing the panels of Main, 1 of 4 sails") ||
+                notifier.labels.contains("Meshing the panels of Main, 4 of 4 sails"))
+        << *notifier.labels.begin();
+    // The build's bar moved all the way.
+    EXPECT_GE(notifier.steps.back().back(), 95);
+    EXPECT_GE(std::set<int>(notifier.steps.back().begin(), notifier.steps.back().end()).size(), 20u);
 }
 
 TEST_F(StartUpDisplayTest, TwentyStartsOnTheSample) {
