@@ -186,6 +186,20 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             f_timerWrongPass.setInterval(f_wrongPassBase);
         }
     }
+    // The rig built and the sails fitted on it, the last part of the opening's step: its Cancel
+    // drops the new project and keeps the one shown.
+    if (result == kLoadSuccess && !adding && candidate != nullptr) {
+        {
+            const ScopedProgress preparing;
+            report_progress("Opening " + std::filesystem::path(p_fileName).filename().string(), 0);
+            prepare_loaded_project(*candidate);
+        }
+        if (progress_cancelled()) {
+            restore_comment();
+            Notice("Opening cancelled: the project shown before stays as it was.");
+            return kLoadInvalid;
+        }
+    }
     if (result == kLoadSuccess && adding) {
         result = file.AddTo(*f_project, true);
         if (result != kLoadSuccess)
@@ -225,7 +239,9 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
     f_commentLabel->setText(f_commentLabel->fontMetrics().elidedText(comment, Qt::ElideRight,
                                                                      f_commentLabel->maximumWidth() - 12));
     f_commentLabel->setToolTip(comment);
-    prepare_loaded_project(project);
+    // A project replacing the one shown was made ready before it took its place.
+    if (p_adding)
+        prepare_loaded_project(project);
     if (f_view != nullptr)
         f_view->SetCurrentBoat(project.GetBoat0());
 
