@@ -144,8 +144,11 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     std::optional<ProjectFileLoad> read;
     {
         const ScopedProgress reading;
-        report_progress("Reading " + std::filesystem::path(p_fileName).filename().string(), 0);
+        const std::string text = "Reading " + std::filesystem::path(p_fileName).filename().string();
+        report_progress(text, 0);
         read = load_project_file(p_fileName, p_stream);
+        // A Cancel pressed after the last sail read counts as well.
+        report_progress(text, 100);
     }
     if (progress_cancelled()) {
         restore_comment();
@@ -191,8 +194,10 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     if (result == kLoadSuccess && !adding && candidate != nullptr) {
         {
             const ScopedProgress preparing;
-            report_progress("Opening " + std::filesystem::path(p_fileName).filename().string(), 0);
+            const std::string text = "Opening " + std::filesystem::path(p_fileName).filename().string();
+            report_progress(text, 0);
             prepare_loaded_project(*candidate);
+            report_progress(text, 100);
         }
         if (progress_cancelled()) {
             restore_comment();

@@ -377,6 +377,13 @@ void enable_panel_and_children(QWidget* panel, bool enabled) {
     panel->setEnabled(enabled);
 }
 
+namespace {
+
+// How soon after a step whose dialog showed the next one shows its dialog at once.
+constexpr qint64 kFollowingStepMs = 1000;
+
+} // namespace
+
 QtNotifier::QtNotifier() = default;
 QtNotifier::~QtNotifier() = default;
 
@@ -418,6 +425,9 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         stay_above(*f_progress, window_worked_for(f_progress.get()));
         f_cancelled = false;
         f_closeHold = std::make_unique<UsersCloseHold>();
+        // The work goes on from a step whose dialog was on the screen: no gap without one.
+        if (f_shownStepEnded.isValid() && f_shownStepEnded.elapsed() < kFollowingStepMs)
+            f_progress->setMinimumDuration(0);
     }
     // Once cancelled the dialog stays hidden until the work ends.
     if (!f_cancelled) {
@@ -436,6 +446,10 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
 }
 
 void QtNotifier::ProgressEnd() {
+    if (f_progress && f_progress->isVisible())
+        f_shownStepEnded.start();
+    else
+        f_shownStepEnded.invalidate();
     f_progress.reset();
     f_cancelled = false;
     f_closeHold.reset();
