@@ -25,6 +25,7 @@
 #include "settings/tarvano_software.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
+#include "shell/setup_window.h"
 #include "shell/splash.h"
 #include "shell/visu_skeleton_view.h"
 #include "support/source_paths.h"
@@ -468,6 +469,79 @@ TEST_F(StartUpDisplayTest, AWindowClosedMaximisedOpensAgainAtTheSizeTheUserGaveI
     EXPECT_EQ(main.size(), QSize(700, 460));
     EXPECT_EQ(main.pos(), QPoint(200, 120));
     EXPECT_FALSE(main.windowState().testFlag(Qt::WindowMaximized));
+}
+
+// Setup's Apply on a boat whose rebuild is long: the rebuild's dialog lies above the setup window
+// and takes the user's click on Cancel, which ends the rebuild; the setup window closed by the
+// user during the Apply closes once the Apply has returned, from the setup window's own loop.
+TEST_F(StartUpDisplayTest, SetupsApplyShowsItsStepAboveTheSetupWindowAndItsCloseWaitsForTheApply) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    ProgramWindows windows(options());
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    TFormSetupTarvano* setup = main.GetSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    const std::function<void()> prepare = scene.OnBuildStarting;
+    test::CloseCounter closes(*setup);
+    bool aboveTheSetup = false;
+    bool cancelled = false;
+    bool openAfterTheStep = false;
+    int builds = 0;
+    scene.OnBuildStarting = [&] {
+        if (prepare)
+            prepare();
+        if (++builds > 1)
+            return;
+        // A long rebuild: its dialog shows; the user asks the manager to close the setup window,
+        // then clicks the dialog's Cancel.
+        report_progress("Meshing", 0);
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        dialog->show();
+        dialog->activateWindow();
+        const auto setupWindow = static_cast<xcb_window_t>(setup->winId());
+        const auto dialogWindow = static_cast<xcb_window_t>(dialog->winId());
+        QDeadlineTimer deadline(20000);
+        for (int step = 0; !deadline.hasExpired(); ++step) {
+            if (!aboveTheSetup && manager.StackedAbove(dialogWindow, setupWindow) &&
+                QApplication::activeWindow() == dialog) {
+                aboveTheSetup = true;
+                // Its wait runs the events outside the step: before the close.
+                screen_shot("setup_apply_step");
+                test::window_manager_close(*setup);
+            }
+            // The click through the window system, from the event loop the step lets run.
+            if (aboveTheSetup && step % 50 == 0)
+                QTimer::singleShot(0, dialog, [dialog] {
+                    auto* cancel = dialog->findChild<QPushButton*>();
+                    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                      cancel->mapTo(dialog, cancel->rect().center()));
+                });
+            if (!report_progress("Meshing", step % 100)) {
+                cancelled = true;
+                break;
+            }
+            QThread::msleep(5);
+        }
+        openAfterTheStep = setup->isVisible() && closes.count == 0;
+    };
+    notifier.noticesExpected = true;
+    // The Apply button's command, from the setup window's loop.
+    QTimer::singleShot(0, setup, [setup] { setup->TBXItemApplyClick(); });
+    QTimer::singleShot(60000, setup, [setup] { setup->reject(); });
+    setup->Initialise(tarvano_software().GetSettings().f_config);
+    setup->exec();
+    scene.OnBuildStarting = prepare;
+    EXPECT_TRUE(aboveTheSetup);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(openAfterTheStep);
+    EXPECT_EQ(closes.count, 1);
+    EXPECT_FALSE(setup->isVisible());
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+    EXPECT_TRUE(main.isVisible());
 }
 
 // The user resizes the window and maximises it at once, before the new size has held a moment:
