@@ -71,6 +71,19 @@ bool patches_plan_has_panels(t_arbre_zones& p_zone, bool p_force) {
            (p_zone.GetTypeDelimitationPanneau() < 3 && p_zone.GetscriptDecoupe().GetCount() >= 1) || p_force;
 }
 
+// The mesh p_mesh gives, exported for display: the meshing, then the export of its panels, each
+// half of the zone's share of the step.
+std::unique_ptr<t_elt3d_complexe> meshed_and_exported(const std::function<t_3dAdevelopper&()>& p_mesh,
+                                                      bool p_seamRows) {
+    t_3dAdevelopper* mesh = nullptr;
+    {
+        const ScopedProgressPart meshing("", 0, 2);
+        mesh = &p_mesh();
+    }
+    const ScopedProgressPart exporting("", 1, 2);
+    return mesh->export_3dComplexe(p_seamRows);
+}
+
 } // namespace
 
 t_liste_3dAdevelopper& t_arbre_zones::liste_3dAdevelopperCoutures() {
@@ -130,17 +143,9 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_panneaux_finaux() {
         const ISailContext* sail = GetVoile();
         const bool outline = sail != nullptr && sail->Getvisu_maillage_panneaux_with_outline();
         f_elt3d_complexe_panneaux_finaux.reset();
-        // The meshing, then the export of its panels, each half of the zone's share of the step.
         const ScopedProgress progress;
-        t_3dAdevelopper* mesh = nullptr;
-        {
-            const ScopedProgressPart meshing("", 0, 2);
-            mesh = &Get3dAdevelopperCoutures();
-        }
-        {
-            const ScopedProgressPart exporting("", 1, 2);
-            f_elt3d_complexe_panneaux_finaux = mesh->export_3dComplexe(outline);
-        }
+        f_elt3d_complexe_panneaux_finaux =
+            meshed_and_exported([this]() -> t_3dAdevelopper& { return Get3dAdevelopperCoutures(); }, outline);
         finish_panel_element(*this, *f_elt3d_complexe_panneaux_finaux);
         f_elt3d_complexe_panneaux_finaux_ok = !progress_cancelled();
     }
@@ -183,15 +188,8 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_patchesInternes_finaux() {
     if (!f_elt3d_complexe_patchesInternes_finaux_ok || !f_elt3d_complexe_patchesInternes_finaux) {
         f_elt3d_complexe_patchesInternes_finaux.reset();
         const ScopedProgress progress;
-        t_3dAdevelopper* mesh = nullptr;
-        {
-            const ScopedProgressPart meshing("", 0, 2);
-            mesh = &M3dAdevelopperPatchesInternes();
-        }
-        {
-            const ScopedProgressPart exporting("", 1, 2);
-            f_elt3d_complexe_patchesInternes_finaux = mesh->export_3dComplexe(true);
-        }
+        f_elt3d_complexe_patchesInternes_finaux = meshed_and_exported(
+            [this]() -> t_3dAdevelopper& { return M3dAdevelopperPatchesInternes(); }, true);
         t_elt3d_complexe& element = *f_elt3d_complexe_patchesInternes_finaux;
         element.Setidentificateur(kPatchElementPrefix + GetidentificateurZone());
         const t_liste_elements_3d& patches = element.Getelements();
