@@ -52,16 +52,24 @@ void click_cancel(QProgressDialog& p_dialog) {
                       cancel->mapTo(&p_dialog, cancel->rect().center()));
 }
 
-TEST(StepDialogDisplay, AStepInsideAModalFormShowsItsDialogAboveTheFormAndItsCancelEndsTheStep) {
+// A window of the program under the framing manager, and the program's notifier.
+class StepDialogDisplay : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!manager.Start())
+            GTEST_SKIP() << "another window manager has the display";
+        main.resize(640, 420);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+
     test::FramingWindowManager manager;
-    if (!manager.Start())
-        GTEST_SKIP() << "another window manager has the display";
     QtNotifier notifier;
-    const ScopedNotifier useNotifier(notifier);
+    const ScopedNotifier useNotifier{notifier};
     QWidget main;
-    main.resize(640, 420);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+};
+
+TEST_F(StepDialogDisplay, AStepInsideAModalFormShowsItsDialogAboveTheFormAndItsCancelEndsTheStep) {
     QDialog form(&main);
     form.resize(320, 240);
     bool aboveTheForm = false;
@@ -120,16 +128,7 @@ TEST(StepDialogDisplay, AStepInsideAModalFormShowsItsDialogAboveTheFormAndItsCan
     EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
 }
 
-TEST(StepDialogDisplay, AStepBegunWhileTheSplashShowsHasItsDialogOnTop) {
-    test::FramingWindowManager manager;
-    if (!manager.Start())
-        GTEST_SKIP() << "another window manager has the display";
-    QtNotifier notifier;
-    const ScopedNotifier useNotifier(notifier);
-    QWidget main;
-    main.resize(640, 420);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+TEST_F(StepDialogDisplay, AStepBegunWhileTheSplashShowsHasItsDialogOnTop) {
     QPointer<TFormSplashTNViewer> splash = new TFormSplashTNViewer(&main);
     splash->GetCloseTimer().stop();
     splash->show();
