@@ -11,6 +11,8 @@
 #include "scene/des_reader.h"
 #include "scene/elt3d_complexe.h"
 
+#include <string>
+
 namespace tv {
 
 namespace {
@@ -166,6 +168,12 @@ void t_bateau::LoadBoatFromStream(TStream& p_stream, const t_chaine8& p_version,
     const int32_t nombre = p_stream.ReadCount(kOctetsMinEntree);
     std::vector<std::unique_ptr<t_elt_listeVoiles>> entrees;
     for (int32_t i = 0; i < nombre; ++i) {
+        // Inside a step of the caller's. A reading cancelled ends as a file that does not read:
+        // the caller, which asks progress_cancelled, keeps what it had.
+        if (progress_depth() > 0 &&
+            !report_progress("Reading the sails, " + std::to_string(i + 1) + " of " + std::to_string(nombre),
+                             i * 100 / nombre))
+            throw EReadError("The reading was cancelled.");
         auto entree = std::make_unique<t_elt_listeVoiles>();
         entree->LoadELVFromStream(p_stream, p_version, p_longueursLattesCalibrees, f_rig.get(),
                                   f_designsVoilesGardes);

@@ -55,6 +55,11 @@ t_chaine8 copy_stamp() {
     return stamp;
 }
 
+// What the zone's progress says, unless the step it belongs to says more.
+std::string meshing_text(const std::string& p_zone) {
+    return "Meshing the panels of zone " + p_zone;
+}
+
 } // namespace
 
 bool MeshStrapStrip(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, t_couture& p_couture) {
@@ -186,19 +191,20 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
     // One level of progress for the zone, ended before a failure is told; a split zone's copy
     // opens its own inside it.
     std::optional<ScopedProgress> progress(std::in_place);
-    if (f_ZoneRefendue && f_ShowMaillageZoneRefendue) {
+    const int32_t kind = GetType_Plan();
+    // A step cancelled meanwhile meshes nothing more: the caller does not keep the mesh.
+    if (progress_cancelled())
+        success = true;
+    else if (f_ZoneRefendue && f_ShowMaillageZoneRefendue)
         // The copy reports its own progress.
         success = MeshSplitZoneCopy(pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d);
-    } else {
-        const int32_t kind = GetType_Plan();
-        if (kind == kPlanKindFibres)
-            success = MeshStringsPlan(pv_maillage, pv_iNoeud, pv_iExt, bords);
-        else if (kind == kPlanKindPatches)
-            success = MeshPatchesPlan(pv_maillage, pv_iNoeud, pv_iExt, bords,
-                                      p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
-        else if (!f_couture_fille)
-            success = MeshPanelsPlan(pv_maillage, pv_iNoeud, pv_iExt, bords);
-    }
+    else if (kind == kPlanKindFibres)
+        success = MeshStringsPlan(pv_maillage, pv_iNoeud, pv_iExt, bords);
+    else if (kind == kPlanKindPatches)
+        success = MeshPatchesPlan(pv_maillage, pv_iNoeud, pv_iExt, bords,
+                                  p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
+    else if (!f_couture_fille)
+        success = MeshPanelsPlan(pv_maillage, pv_iNoeud, pv_iExt, bords);
     progress.reset();
     if (!success)
         ShowMessage(kPanelCalcErrorMessage + f_identificateurZone + " / " + GetidentificateurZoneGlobal());
@@ -292,7 +298,8 @@ bool t_arbre_zones::MeshPanelsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iNo
                                        kPostModifYarnExtensionAtSeam);
             transfer(postModifs, false);
         }
-        report_progress(f_identificateurZone, (i + 1) * 100 / nbPanneaux);
+        if (!report_progress(meshing_text(f_identificateurZone), (i + 1) * 100 / nbPanneaux))
+            break;
     }
     WriteZoneFieldsToMesh(pv_maillage);
     return success;
@@ -327,7 +334,8 @@ bool t_arbre_zones::MeshPatchesPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iN
         return success;
     for (int32_t i = 0; i < nbPanneaux; ++i) {
         MeshPatchesPlanPanel(pv_maillage, pv_iNoeud, pv_iExt, p_bords, i, success);
-        report_progress(f_identificateurZone, (i + 1) * 100 / nbPanneaux);
+        if (!report_progress(meshing_text(f_identificateurZone), (i + 1) * 100 / nbPanneaux))
+            break;
     }
     return success;
 }
@@ -349,7 +357,8 @@ bool t_arbre_zones::MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iN
     size_t done = 0;
     if (yarnPanel) {
         MeshPatchesPlanPanel(pv_maillage, pv_iNoeud, pv_iExt, p_bords, 0, success);
-        report_progress(f_identificateurZone, static_cast<int>(++done * 100 / total));
+        if (!report_progress(meshing_text(f_identificateurZone), static_cast<int>(++done * 100 / total)))
+            return success;
     }
     for (size_t k = 0; k < straps.size(); ++k) {
         // The strap's records name its own six nodes, numbered on from here.
@@ -360,7 +369,8 @@ bool t_arbre_zones::MeshStringsPlan(t_3dAdevelopper& pv_maillage, int32_t& pv_iN
         AddStrapStripSeamInfo(pv_maillage, iNoeud0);
         AddPanelIdentInfo(pv_maillage, static_cast<int32_t>(k), -1, false);
         WriteZoneFieldsToMesh(pv_maillage);
-        report_progress(f_identificateurZone, static_cast<int>(++done * 100 / total));
+        if (!report_progress(meshing_text(f_identificateurZone), static_cast<int>(++done * 100 / total)))
+            break;
     }
     return success;
 }
@@ -417,9 +427,9 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
         nombres.push_back(NbContourPatchInterne(*this, c));
         total += nombres.back();
     }
-    for (int32_t c = 0; c < NbPatchesInternes(); ++c) {
+    for (int32_t c = 0; c < NbPatchesInternes() && !progress_cancelled(); ++c) {
         const bool induit = get_PatchInterne(c)->GetType_Couture_Patch_Interne() != 0;
-        for (int32_t j = 0; j < nombres[static_cast<size_t>(c)]; ++j) {
+        for (int32_t j = 0; j < nombres[static_cast<size_t>(c)] && !progress_cancelled(); ++j) {
             const int32_t iNoeud0 = pv_inoeud;
             const int32_t iExt0 = pv_iExt;
             const t_polygone_2d& contour2D = get_contour_patchInterne(c, j);
@@ -456,7 +466,8 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
                 TransferOverlapsToMesh(pv_maillage, sousPatches, recouvrements, iNoeud0, iExt0, false, c, j);
             }
             ++sousPatches;
-            report_progress(f_identificateurZone, sousPatches * 100 / total);
+            // Read by the loops: a cancel ends them after this sub-patch, its records complete.
+            report_progress(meshing_text(f_identificateurZone), sousPatches * 100 / total);
         }
     }
     progress.reset();

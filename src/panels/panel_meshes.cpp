@@ -16,6 +16,7 @@
 #include "zones/script_decoupe.h"
 #include "zones/zone_operations.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,19 @@ bool patches_plan_has_panels(t_arbre_zones& p_zone, bool p_force) {
            (p_zone.GetTypeDelimitationPanneau() < 3 && p_zone.GetscriptDecoupe().GetCount() >= 1) || p_force;
 }
 
+// The mesh p_mesh gives, exported for display: the meshing, then the export of its panels, each
+// half of the zone's share of the step.
+std::unique_ptr<t_elt3d_complexe> meshed_and_exported(const std::function<t_3dAdevelopper&()>& p_mesh,
+                                                      bool p_seamRows) {
+    t_3dAdevelopper* mesh = nullptr;
+    {
+        const ScopedProgressPart meshing("", 0, 2);
+        mesh = &p_mesh();
+    }
+    const ScopedProgressPart exporting("", 1, 2);
+    return mesh->export_3dComplexe(p_seamRows);
+}
+
 } // namespace
 
 t_liste_3dAdevelopper& t_arbre_zones::liste_3dAdevelopperCoutures() {
@@ -105,6 +119,9 @@ t_3dAdevelopper& t_arbre_zones::Get3dAdevelopperCoutures() {
         int32_t iExt = 0;
         int32_t numPano = 0;
         calculer_panneaux(*f_3dAdevelopperCoutures, iNoeud, iExt, numPano, false, false);
+        // A cancelled meshing is shown as far as it went and done again at the next use.
+        if (progress_cancelled())
+            f_3dAdevelopperCoutures_ok = false;
     }
     return *f_3dAdevelopperCoutures;
 }
@@ -116,7 +133,7 @@ t_3dAdevelopper& t_arbre_zones::M3dAdevelopperPatchesInternes() {
         int32_t iExt = 0;
         int32_t numPano = 0;
         calculer_patchInterne(*f_3dAdevelopperPatchesInternes, iNoeud, iExt, numPano, false);
-        f_3dAdevelopperPatchesInternes_ok = true;
+        f_3dAdevelopperPatchesInternes_ok = !progress_cancelled();
     }
     return *f_3dAdevelopperPatchesInternes;
 }
@@ -126,9 +143,11 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_panneaux_finaux() {
         const ISailContext* sail = GetVoile();
         const bool outline = sail != nullptr && sail->Getvisu_maillage_panneaux_with_outline();
         f_elt3d_complexe_panneaux_finaux.reset();
-        f_elt3d_complexe_panneaux_finaux = Get3dAdevelopperCoutures().export_3dComplexe(outline);
+        const ScopedProgress progress;
+        f_elt3d_complexe_panneaux_finaux =
+            meshed_and_exported([this]() -> t_3dAdevelopper& { return Get3dAdevelopperCoutures(); }, outline);
         finish_panel_element(*this, *f_elt3d_complexe_panneaux_finaux);
-        f_elt3d_complexe_panneaux_finaux_ok = true;
+        f_elt3d_complexe_panneaux_finaux_ok = !progress_cancelled();
     }
     return *f_elt3d_complexe_panneaux_finaux;
 }
@@ -146,7 +165,10 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_panneaux_finaux_tri() {
                            (kind != kPlanKindPatches || patches_plan_has_panels(*this, false));
         if (f_ZoneRefendue && f_ShowMaillageZoneRefendue)
             triangulated = false;
-        for (int32_t i = 0; triangulated && i < f_contoursInternes->GetCount(); ++i) {
+        const ScopedProgress progress;
+        const int32_t count = f_contoursInternes->GetCount();
+        for (int32_t i = 0; triangulated && i < count && !progress_cancelled(); ++i) {
+            report_progress("Meshing the panels of zone " + GetidentificateurZone(), i * 100 / count);
             try {
                 if (std::unique_ptr<t_3dFilaire> panel = TriangulatePolygonOnSurface(get_contour_interne(i)))
                     element.ajouter_element(std::move(panel));
@@ -157,7 +179,7 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_panneaux_finaux_tri() {
             }
         }
         finish_panel_element(*this, element);
-        f_elt3d_complexe_panneaux_finaux_tri_ok = true;
+        f_elt3d_complexe_panneaux_finaux_tri_ok = !progress_cancelled();
     }
     return *f_elt3d_complexe_panneaux_finaux_tri;
 }
@@ -165,7 +187,9 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_panneaux_finaux_tri() {
 t_elt3d_complexe& t_arbre_zones::elt3d_complexe_patchesInternes_finaux() {
     if (!f_elt3d_complexe_patchesInternes_finaux_ok || !f_elt3d_complexe_patchesInternes_finaux) {
         f_elt3d_complexe_patchesInternes_finaux.reset();
-        f_elt3d_complexe_patchesInternes_finaux = M3dAdevelopperPatchesInternes().export_3dComplexe(true);
+        const ScopedProgress progress;
+        f_elt3d_complexe_patchesInternes_finaux = meshed_and_exported(
+            [this]() -> t_3dAdevelopper& { return M3dAdevelopperPatchesInternes(); }, true);
         t_elt3d_complexe& element = *f_elt3d_complexe_patchesInternes_finaux;
         element.Setidentificateur(kPatchElementPrefix + GetidentificateurZone());
         const t_liste_elements_3d& patches = element.Getelements();
@@ -180,7 +204,7 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_patchesInternes_finaux() {
                 paint_element(*patch, kPatchColourUnknownGroup, kPatchMaterialUnknownGroup,
                               kPatchSpecularUnknownGroup);
         }
-        f_elt3d_complexe_patchesInternes_finaux_ok = true;
+        f_elt3d_complexe_patchesInternes_finaux_ok = !progress_cancelled();
     }
     return *f_elt3d_complexe_patchesInternes_finaux;
 }
@@ -217,21 +241,48 @@ namespace {
 using OwnElement = t_elt3d_complexe& (t_arbre_zones::*)();
 using GatheredElement = std::unique_ptr<t_elt3d_complexe> (t_arbre_zones::*)();
 
-// A new element with a copy of the zone's own element, then the gathered elements of the
-// branches (when p_branches says so) and of the layers (with p_layers).
-std::unique_ptr<t_elt3d_complexe> gather(t_arbre_zones& p_zone, OwnElement p_own, GatheredElement p_gathered,
-                                         bool p_branches, bool p_layers) {
-    auto gathered = std::make_unique<t_elt3d_complexe>();
-    gathered->ajouter_element((p_zone.*p_own)().get_copy());
-    if (p_branches && p_zone.Getcouture_fille() != nullptr && p_zone.Getbranche_a() != nullptr &&
-        p_zone.Getbranche_b() != nullptr) {
-        gathered->ajouter_element((p_zone.Getbranche_a()->*p_gathered)());
-        gathered->ajouter_element((p_zone.Getbranche_b()->*p_gathered)());
-    }
+bool gathers_branches(t_arbre_zones& p_zone, bool p_branches) {
+    return p_branches && p_zone.Getcouture_fille() != nullptr && p_zone.Getbranche_a() != nullptr &&
+           p_zone.Getbranche_b() != nullptr;
+}
+
+// The zones whose elements a gathering of p_zone builds: its share of the step's progress.
+int gathered_zones(t_arbre_zones& p_zone, bool p_branches, bool p_layers) {
+    int zones = 1;
+    if (gathers_branches(p_zone, p_branches))
+        zones += gathered_zones(*p_zone.Getbranche_a(), p_branches, p_layers) +
+                 gathered_zones(*p_zone.Getbranche_b(), p_branches, p_layers);
     if (p_layers) {
         t_Liste_arbre_zones& layers = p_zone.GetLayers();
         for (int32_t i = 0; i < layers.GetCount(); ++i)
-            gathered->ajouter_element((layers.get_element(i)->*p_gathered)());
+            zones += gathered_zones(*layers.get_element(i), p_branches, p_layers);
+    }
+    return zones;
+}
+
+// A new element with a copy of the zone's own element, then the gathered elements of the
+// branches (when p_branches says so) and of the layers (with p_layers). Each zone's work is its
+// share of the progress; a step cancelled meanwhile gathers what was built.
+std::unique_ptr<t_elt3d_complexe> gather(t_arbre_zones& p_zone, OwnElement p_own, GatheredElement p_gathered,
+                                         bool p_branches, bool p_layers) {
+    const int zones = gathered_zones(p_zone, p_branches, p_layers);
+    int done = 0;
+    const auto share = [&](t_arbre_zones& p_part, const std::function<void()>& p_work) {
+        const int size = &p_part == &p_zone ? 1 : gathered_zones(p_part, p_branches, p_layers);
+        const ScopedProgressPart part("", done, done + size, zones);
+        done += size;
+        p_work();
+    };
+    auto gathered = std::make_unique<t_elt3d_complexe>();
+    share(p_zone, [&] { gathered->ajouter_element((p_zone.*p_own)().get_copy()); });
+    if (gathers_branches(p_zone, p_branches))
+        for (t_arbre_zones* branch : {p_zone.Getbranche_a(), p_zone.Getbranche_b()})
+            share(*branch, [&] { gathered->ajouter_element((branch->*p_gathered)()); });
+    if (p_layers) {
+        t_Liste_arbre_zones& layers = p_zone.GetLayers();
+        for (int32_t i = 0; i < layers.GetCount(); ++i)
+            share(*layers.get_element(i),
+                  [&] { gathered->ajouter_element((layers.get_element(i)->*p_gathered)()); });
     }
     return gathered;
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace tv {
 
@@ -209,21 +211,73 @@ namespace {
 thread_local int busy_depth = 0;
 // The progress levels open on this thread: only the end of the outermost reaches the notifier.
 thread_local int progress_levels = 0;
+
+// A share of the step, as fractions of the whole bar.
+struct ProgressShare {
+    std::string text;
+    double from = 0.0;
+    double to = 1.0;
+};
+
+// The step in progress on this thread: its shares open, innermost last, the furthest its bar has
+// gone, whether it offers Cancel and whether the user took it.
+struct ProgressStep {
+    std::vector<ProgressShare> shares;
+    int shown = 0;
+    bool cancelOffered = true;
+    bool cancelled = false;
+};
+
+thread_local ProgressStep progress_step;
+
 } // namespace
 
-ScopedProgress::ScopedProgress() {
-    if (progress_levels++ == 0)
+ScopedProgress::ScopedProgress(ProgressCancel p_cancel) {
+    if (progress_levels++ == 0) {
         f_notifier = &current_notifier();
+        progress_step.shown = 0;
+        progress_step.cancelled = false;
+        progress_step.cancelOffered = p_cancel == ProgressCancel::Offered;
+    }
 }
 
 ScopedProgress::~ScopedProgress() {
     --progress_levels;
-    if (f_notifier != nullptr)
+    if (f_notifier != nullptr) {
         f_notifier->ProgressEnd();
+        progress_step.cancelOffered = true;
+    }
 }
 
 int progress_depth() {
     return progress_levels;
+}
+
+bool progress_cancel_offered() {
+    return progress_step.cancelOffered;
+}
+
+bool progress_cancelled() {
+    return progress_step.cancelled;
+}
+
+ScopedProgressPart::ScopedProgressPart(std::string p_text, int p_first, int p_end, int p_count) {
+    ProgressShare share;
+    if (!progress_step.shares.empty())
+        share = progress_step.shares.back();
+    if (!p_text.empty())
+        share.text = std::move(p_text);
+    const double width = share.to - share.from;
+    const int count = std::max(p_count, 1);
+    const int first = std::clamp(p_first, 0, count);
+    const int end = std::clamp(p_end, first, count);
+    share.to = share.from + width * end / count;
+    share.from += width * first / count;
+    progress_step.shares.push_back(std::move(share));
+}
+
+ScopedProgressPart::~ScopedProgressPart() {
+    progress_step.shares.pop_back();
 }
 
 ScopedBusy::ScopedBusy() {
@@ -258,13 +312,35 @@ TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind, co
 }
 
 bool report_progress(const std::string& text, int percent) {
-    return current_notifier().Progress(text, std::clamp(percent, 0, 100));
+    percent = std::clamp(percent, 0, 100);
+    bool going_on = true;
+    if (progress_levels == 0) {
+        going_on = current_notifier().Progress(text, percent);
+    } else {
+        ProgressStep& step = progress_step;
+        const std::string* shown_text = &text;
+        if (!step.shares.empty()) {
+            const ProgressShare& share = step.shares.back();
+            if (!share.text.empty())
+                shown_text = &share.text;
+            percent = static_cast<int>(
+                std::floor((share.from + (share.to - share.from) * percent / 100.0) * 100.0 + 1e-9));
+        }
+        step.shown = std::max(step.shown, std::clamp(percent, 0, 100));
+        going_on = current_notifier().Progress(*shown_text, step.shown);
+    }
+    if (!going_on)
+        progress_step.cancelled = true;
+    // Once cancelled, a step stays so until it ends, whatever the display answers after.
+    return progress_levels == 0 ? going_on : going_on && !progress_step.cancelled;
 }
 
 void end_progress() {
     // Inside a level the display is the outermost level's to take away.
-    if (progress_levels == 0)
+    if (progress_levels == 0) {
         current_notifier().ProgressEnd();
+        progress_step.cancelled = false;
+    }
 }
 
 void ProcessMessages() {

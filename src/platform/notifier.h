@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -151,9 +152,15 @@ private:
 // zone reporting). The levels open on a thread share one progress display: ending an inner level
 // leaves it to the outer one, and only the end of the outermost level takes it away, on the
 // notifier current when that level began.
+//
+// The outermost level is the step the user sees: its bar never goes back (a report below what
+// the step has shown shows it as it stands), and it offers a Cancel unless it is opened with
+// ProgressCancel::NotOffered, for work that cannot stop half way. Levels inside decide nothing.
+enum class ProgressCancel { Offered, NotOffered };
+
 class ScopedProgress {
 public:
-    ScopedProgress();
+    explicit ScopedProgress(ProgressCancel p_cancel = ProgressCancel::Offered);
     ~ScopedProgress();
     ScopedProgress(const ScopedProgress&) = delete;
     ScopedProgress& operator=(const ScopedProgress&) = delete;
@@ -164,6 +171,30 @@ private:
 
 // The progress levels open on this thread: above 0 while long work reports progress.
 int progress_depth();
+
+// Whether the step shown offers its Cancel (see ScopedProgress); true outside any level.
+bool progress_cancel_offered();
+
+// Whether the user cancelled the step in progress on this thread, or the last one that ended
+// (a report answered false): work that can stop asks it before each part and stops, its callers
+// after it. Cleared when the next step begins.
+bool progress_cancelled();
+
+// A share of the step in progress, for work made of parts (the sails of a boat, the zones of a
+// cutting plan): while it lasts, the reports of the work inside it carry its text (unless it is
+// empty: the text of the share around it then) and move the step's bar across the share, part
+// p_index of p_count equal parts of the share around it. Reports without a level open go on as
+// they are.
+class ScopedProgressPart {
+public:
+    ScopedProgressPart(std::string p_text, int p_index, int p_count)
+        : ScopedProgressPart(std::move(p_text), p_index, p_index + 1, p_count) {}
+    // Parts p_first up to p_end (not included) of p_count: a share sized by its work.
+    ScopedProgressPart(std::string p_text, int p_first, int p_end, int p_count);
+    ~ScopedProgressPart();
+    ScopedProgressPart(const ScopedProgressPart&) = delete;
+    ScopedProgressPart& operator=(const ScopedProgressPart&) = delete;
+};
 
 // The text as one line of a log: control characters and bytes that are no UTF-8 become "\xHH" and
 // a backslash "\\", so that nothing read from a file can break a line or hide in the terminal.
@@ -177,6 +208,8 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsg
 TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
                                 const std::vector<std::string>& captions,
                                 std::optional<TMsgDlgBtn> default_button = std::nullopt);
+// Inside a level, the text and percent are those of the step (see ScopedProgressPart); false once
+// the user cancelled the step.
 bool report_progress(const std::string& text, int percent);
 // The progress display goes away, unless a progress level is open: the end of the outermost one
 // takes it away then.

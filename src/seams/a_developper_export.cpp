@@ -2,6 +2,7 @@
 // panel for the panel display.
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/a_developper.h"
@@ -182,6 +183,9 @@ std::unique_ptr<t_elt3d_complexe> t_3dAdevelopper::export_3dComplexe(bool p_dess
     size_t made = 0;
     int32_t p = 0;
     for (int32_t k = 0; k < f_info_zones.GetCount(); ++k) {
+        // A cancelled step keeps the panels made so far.
+        if (!report_progress("Preparing the panels for display", k * 100 / f_info_zones.GetCount()))
+            break;
         const std::string name = k < f_info_Panneaux.GetCount() ? f_info_Panneaux[k] : std::string();
         std::unique_ptr<t_3dFilaire> elt;
         for (int32_t rank = 0; rank < f_info_zones.get_valeur(k); ++rank, ++p) {

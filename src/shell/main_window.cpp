@@ -6,6 +6,7 @@
 #include "boat/sail/voile_sk.h"
 #include "foundation/system_tools.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/input_gate.h"
 #include "geometry_forms/form_base_bateau.h"
 #include "geometry_forms/form_geometry_boat_lmv.h"
 #include "measurement/measurement_taking.h"
@@ -322,6 +323,7 @@ TFormTarvanoProjectViewer::TFormTarvanoProjectViewer(MainWindowOptions p_options
     f_timerNormalPlacement.setInterval(kNormalPlacementHeldMs);
     f_timerNormalPlacement.setSingleShot(true);
     connect(&f_timerNormalPlacement, &QTimer::timeout, this, [this] {
+        f_heldPlacements.clear();
         if (in_normal_state(*this))
             f_normalPlacement = QRect(pos(), size());
     });
@@ -953,17 +955,45 @@ void TFormTarvanoProjectViewer::changeEvent(QEvent* p_event) {
     QMainWindow::changeEvent(p_event);
     if (p_event->type() != QEvent::WindowStateChange)
         return;
-    // The size that came just before the maximised state was the manager's, not the user's.
     if (in_normal_state(*this))
         NormalPlacementMoved();
     else
-        f_timerNormalPlacement.stop();
+        KeepUsersPlacement();
     LetterboxView();
 }
 
 void TFormTarvanoProjectViewer::NormalPlacementMoved() {
-    if (in_normal_state(*this))
-        f_timerNormalPlacement.start();
+    if (!in_normal_state(*this))
+        return;
+    const QRect placement(pos(), size());
+    if (f_heldPlacements.empty() || f_heldPlacements.back() != placement)
+        f_heldPlacements.push_back(placement);
+    f_timerNormalPlacement.start();
+}
+
+void TFormTarvanoProjectViewer::KeepUsersPlacement() {
+    f_timerNormalPlacement.stop();
+    const std::vector<QRect> held = std::exchange(f_heldPlacements, {});
+    // The size that came just before the maximised state was the manager's, not the user's, and
+    // so was a place it moved the window to on the way: the last of the others is the user's,
+    // however soon the maximise came after it.
+    const QSize managers = size();
+    const QPoint managersPlace = pos();
+    for (auto placement = held.rbegin(); placement != held.rend(); ++placement) {
+        if (placement->size() == managers)
+            continue;
+        QPoint place = placement->topLeft();
+        if (place == managersPlace) {
+            place = f_normalPlacement.topLeft();
+            for (auto before = placement; before != held.rend(); ++before)
+                if (before->topLeft() != managersPlace) {
+                    place = before->topLeft();
+                    break;
+                }
+        }
+        f_normalPlacement = QRect(place, placement->size());
+        return;
+    }
 }
 
 QRect TFormTarvanoProjectViewer::StoredPlacement() const {
@@ -1010,7 +1040,7 @@ void TFormTarvanoProjectViewer::KeepRatioOfSettledSize() {
     // A window kept busy (a large scene drawn) may find the time up with the manager's last sizes
     // still waiting to be read: a size asked from an older one would reach the manager after its
     // last and stay. They are read first, and a newer size waits its own time.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    process_command_events(QEventLoop::ExcludeUserInputEvents);
     if (f_timerSizeSettled.isActive())
         return;
     // A window the manager has not placed yet is left alone: its placement comes with its exposure.

@@ -626,6 +626,8 @@ private:
     // A placement the window has in the normal state is kept as the one to store, once it has held
     // a moment (NormalPlacementMoved); the placement stored at the end (frame corner and size).
     void NormalPlacementMoved();
+    // The window leaves the normal state: the placement it had, held or settled, is kept.
+    void KeepUsersPlacement();
     QRect StoredPlacement() const;
     void SetSailVisible(t_VoileSk& p_sail, bool p_visible);
     void PlaceMaterialsPanel();
@@ -717,6 +719,8 @@ private:
     // takes again when restored: what is stored of a window closed maximised.
     QRect f_normalPlacement;
     QTimer f_timerNormalPlacement;
+    // The placements of the normal state not yet held a moment, in the order they came.
+    std::vector<QRect> f_heldPlacements;
     // A fit asked before the manager placed the window, and whether its first placement was checked.
     bool f_fitPending = false;
     bool f_placementChecked = false;

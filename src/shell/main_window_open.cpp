@@ -26,6 +26,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,8 +161,23 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     if (p_remember)
         tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
 
-    // The file read and parsed once, whether it replaces the project shown or is added to it.
-    ProjectFileLoad file = load_project_file(p_fileName, p_stream);
+    // The file read and parsed once, whether it replaces the project shown or is added to it: a
+    // step of its own, whose Cancel keeps the project shown as it is.
+    std::optional<ProjectFileLoad> read;
+    {
+        const ScopedProgress reading;
+        const std::string text = "Reading " + std::filesystem::path(p_fileName).filename().string();
+        report_progress(text, 0);
+        read = load_project_file(p_fileName, p_stream);
+        // A Cancel pressed after the last sail read counts as well.
+        report_progress(text, 100);
+    }
+    if (progress_cancelled()) {
+        restore_comment();
+        Notice("Opening cancelled: the project shown before stays as it was.");
+        return kLoadInvalid;
+    }
+    ProjectFileLoad file = std::move(*read);
 
     // Added to the project shown, or replacing it.
     bool adding = false;
@@ -193,6 +209,22 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             f_timerWrongPass.start();
         } else {
             f_timerWrongPass.setInterval(f_wrongPassBase);
+        }
+    }
+    // The rig built and the sails fitted on it, the last part of the opening's step: its Cancel
+    // drops the new project and keeps the one shown.
+    if (result == kLoadSuccess && !adding && candidate != nullptr) {
+        {
+            const ScopedProgress preparing;
+            const std::string text = "Opening " + std::filesystem::path(p_fileName).filename().string();
+            report_progress(text, 0);
+            prepare_loaded_project(*candidate);
+            report_progress(text, 100);
+        }
+        if (progress_cancelled()) {
+            restore_comment();
+            Notice("Opening cancelled: the project shown before stays as it was.");
+            return kLoadInvalid;
         }
     }
     if (result == kLoadSuccess && adding) {
@@ -235,7 +267,9 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
     f_commentLabel->setText(f_commentLabel->fontMetrics().elidedText(comment, Qt::ElideRight,
                                                                      f_commentLabel->maximumWidth() - 12));
     f_commentLabel->setToolTip(comment);
-    prepare_loaded_project(project);
+    // A project replacing the one shown was made ready before it took its place.
+    if (p_adding)
+        prepare_loaded_project(project);
     if (f_view != nullptr)
         f_view->SetCurrentBoat(project.GetBoat0());
 

@@ -3,6 +3,7 @@
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
 #include "foundation/date_text.h"
+#include "foundation/ui/input_gate.h"
 #include "measurement/boat_sheet.h"
 #include "measurement/prise_cotes.h"
 #include "online/ui/publisher.h"
@@ -300,7 +301,7 @@ void TFormTarvanoProjectViewer::TBXItemCopyToClipboardClick() {
         // The view is docked in this window: this window comes to the front.
         raise();
         activateWindow();
-        QCoreApplication::processEvents();
+        process_command_events();
         for (int pass = 0; pass < 2; ++pass) {
             f_view->RepaintView();
             QThread::msleep(kScreenshotPauseMilliseconds);

@@ -1,5 +1,6 @@
 #include "shell/mobile_projects_dialog.h"
 
+#include "foundation/ui/input_gate.h"
 #include "platform/notifier.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
@@ -531,7 +532,7 @@ int32_t TFormMorvelAppProjects::GetMediaCount(const t_AppProject& p_AppProject) 
 
 void TFormMorvelAppProjects::ShowProgress() {
     f_FormWorkProgressStatus->show();
-    QApplication::processEvents();
+    process_command_events();
 }
 
 void TFormMorvelAppProjects::HideProgress() {
@@ -743,7 +744,7 @@ void TFormMorvelAppProjects::DownloadAllReponseMedia(const std::string& p_url_Lm
     QElapsedTimer shown;
     shown.start();
     while (shown.elapsed() < f_completeDelayMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        process_command_events(QEventLoop::AllEvents, 20);
     HideProgress();
 }
 

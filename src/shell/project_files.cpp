@@ -5,6 +5,7 @@
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
 #include "platform/folders.h"
+#include "platform/notifier.h"
 #include "platform/stream.h"
 #include "platform/text_utils.h"
 #include "scene/elt3d_complexe.h"
@@ -98,9 +99,32 @@ void prepare_loaded_project(t_TarvanoViewerProject& p_project) {
     rig.Setidentificateur(AddEllipsis(RemoveEllipsis(rig.Getidentificateur())));
     rig.SetlisteRessources(project_resources(p_project));
     rig.invalider3D();
-    rig.Recalculer3D();
-    for (int32_t i = 0; i < sails.GetCount(); ++i)
+    // Inside a step (the opening of a project), each part of the rig built and each sail fitted
+    // is reported; a Cancel stops here, and the caller drops the project.
+    if (progress_depth() == 0) {
+        rig.Recalculer3D();
+    } else {
+        const t_liste_elements_3d& parts = rig.Getelements();
+        const int32_t total = parts.GetCount() + sails.GetCount();
+        for (int32_t i = 0; i < parts.GetCount(); ++i) {
+            if (!report_progress("Building the rig, part " + std::to_string(i + 1) + " of " +
+                                     std::to_string(parts.GetCount()),
+                                 i * 100 / total))
+                return;
+            if (t_element3D* part = parts.get_element(i))
+                part->Recalculer3D();
+        }
+        rig.t_element3D::Recalculer3D();
+    }
+    for (int32_t i = 0; i < sails.GetCount(); ++i) {
+        if (progress_depth() > 0 &&
+            !report_progress("Fitting the sails on the rig, " + std::to_string(i + 1) + " of " +
+                                 std::to_string(sails.GetCount()),
+                             (rig.Getelements().GetCount() + i) * 100 /
+                                 (rig.Getelements().GetCount() + sails.GetCount())))
+            return;
         boat->AjusterVoileSurTriangu(i, true, false, true, true);
+    }
 }
 
 t_VoileSk* first_drawn_sail(const t_bateau& p_boat) {

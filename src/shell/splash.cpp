@@ -2,7 +2,9 @@
 
 #include "shell/installation.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,6 +81,7 @@ TFormSplashTNViewer::TFormSplashTNViewer(QWidget* p_parent)
     f_closeTimer.setInterval(kSplashInterval);
     connect(&f_closeTimer, &QTimer::timeout, this, [this] { CloseSplash(); });
     f_closeTimer.start();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TFormSplashTNViewer::SetModeAgent(bool p_isModeAgent) {
@@ -87,11 +90,27 @@ void TFormSplashTNViewer::SetModeAgent(bool p_isModeAgent) {
 }
 
 void TFormSplashTNViewer::CloseSplash() {
+    if (f_closing)
+        return;
+    f_closing = true;
+    QCoreApplication::instance()->removeEventFilter(this);
     f_closeTimer.stop();
     close();
     if (f_repaintView)
         f_repaintView();
     deleteLater();
+}
+
+bool TFormSplashTNViewer::eventFilter(QObject* p_watched, QEvent* p_event) {
+    if (p_event->type() != QEvent::Show || f_closing || !isVisible())
+        return false;
+    const auto* window = qobject_cast<const QWidget*>(p_watched);
+    if (window == nullptr || window == this || !window->isWindow() || window->windowType() != Qt::Dialog)
+        return false;
+    // Out of the way before the dialog is drawn; the rest of the close from the event loop.
+    hide();
+    QTimer::singleShot(0, this, [this] { CloseSplash(); });
+    return false;
 }
 
 void TFormSplashTNViewer::showEvent(QShowEvent* p_event) {

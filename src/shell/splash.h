@@ -37,10 +37,14 @@ public:
 protected:
     void showEvent(QShowEvent* p_event) override;
     void mousePressEvent(QMouseEvent* p_event) override;
+    // A dialog of the program that shows (a step's progress, a message) is never under the
+    // splash: the splash goes at once.
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 
 private:
     QLabel* f_picture = nullptr;
     QTimer f_closeTimer;
+    bool f_closing = false;
     bool f_modeAgent = false;
 };
 

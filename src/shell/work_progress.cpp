@@ -1,5 +1,7 @@
 #include "shell/work_progress.h"
 
+#include "foundation/ui/input_gate.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -94,7 +96,8 @@ void TFormWorkProgressStatus::setPositionTextAndUpdate(int p_value, const std::s
     f_bar->repaint();
     setTextInfo(p_text);
     repaint();
-    QApplication::processEvents();
+    // The command that shows it goes on afterwards: a window closed meanwhile waits for its end.
+    process_command_events();
 }
 
 void TFormWorkProgressStatus::setCancelHandler(std::function<void()> p_cancel) {

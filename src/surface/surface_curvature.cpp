@@ -362,7 +362,8 @@ std::vector<t_vect3> points_echantillon(t_surface_tarv& p_surface) {
 } // namespace
 
 void t_surface_tarv::calculerCourburesPrincipales() {
-    const ScopedProgress progress;
+    // The computation cannot be stopped half way: no Cancel is offered.
+    const ScopedProgress progress(ProgressCancel::NotOffered);
     if (!f_surface_is_OK)
         BuildSurface();
     f_courburePrincipales->vider();
@@ -375,7 +376,6 @@ void t_surface_tarv::calculerCourburesPrincipales() {
     for (size_t index = 0; index < points.size(); ++index) {
         const auto pourcent =
             static_cast<int>(Round(static_cast<double>(index) / static_cast<double>(points.size()) * 100.0));
-        // The computation cannot be stopped half way: the answer is not read.
         report_progress(texte + "\n" + std::to_string(pourcent) + "% done", pourcent);
         t_vect3 P{};
         ptr_triangleSurface triangle = nullptr;

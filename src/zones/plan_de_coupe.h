@@ -299,6 +299,10 @@ public:
     bool f_renumerotation_ok = false;
     bool f_liste_panneaux_3d_calculee = false;
     bool f_liste_panneaux_3d_tri_calculee = false;
+    // Built by a step the user cancelled: built again in the next step, never inside that one,
+    // whose scene holds them.
+    bool f_liste_panneaux_3d_annulee = false;
+    bool f_liste_panneaux_3d_tri_annulee = false;
     std::unique_ptr<t_liste_ImageBase> f_liste_panneaux_aplat;
     bool f_liste_panneaux_aplat_ok = false;
     std::unique_ptr<t_liste_InfopanneauxOld> f_liste_infoPanneauxOld;

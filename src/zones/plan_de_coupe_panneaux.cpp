@@ -58,6 +58,9 @@ void developper(const t_liste_3dAdevelopper& p_liste, t_liste_ImageBase& pv_pann
 
 void t_plan_de_coupe::ConstruireObjetsPanneaux(bool p_tri) {
     bool& construit = p_tri ? f_liste_panneaux_3d_tri_calculee : f_liste_panneaux_3d_calculee;
+    bool& annule = p_tri ? f_liste_panneaux_3d_tri_annulee : f_liste_panneaux_3d_annulee;
+    if (annule && !progress_cancelled())
+        construit = false;
     if (construit || !a_des_panneaux(f_type) || !f_arbre_zones)
         return;
     std::unique_ptr<t_elt3d_complexe>& panneaux = p_tri ? f_maillage_panneaux_tri : f_maillage_panneaux;
@@ -83,6 +86,7 @@ void t_plan_de_coupe::ConstruireObjetsPanneaux(bool p_tri) {
         Log(std::string("Panel display error: ") + e.what());
     }
     construit = true;
+    annule = progress_cancelled();
 }
 
 t_elt3d_complexe* t_plan_de_coupe::Getmaillage_panneaux() {

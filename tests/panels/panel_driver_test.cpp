@@ -8,6 +8,7 @@
 #include "curves/polygone_2d.h"
 #include "curves/polygone_3d.h"
 #include "foundation/listes.h"
+#include "platform/notifier.h"
 #include "platform/string_list.h"
 #include "seams/a_developper.h"
 #include "seams/couture.h"
@@ -109,11 +110,38 @@ TEST(PanelDriver, PanelsPlanMeshesEveryPanelInTurn) {
     // Progress after each panel, ending at the whole, then one end.
     std::vector<int> shares;
     for (const test::RecordedProgress& p : notifier.progress_reports) {
-        EXPECT_EQ(p.text, "B1");
+        EXPECT_EQ(p.text, "Meshing the panels of zone B1");
         shares.push_back(p.percent);
     }
     EXPECT_EQ(shares, (std::vector<int>{25, 50, 75, 100}));
     EXPECT_EQ(notifier.progress_ends, 1);
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+// Cancel asked after the second of four panels: the meshing ends there, with no message, and a
+// step cancelled before a zone begins meshes nothing of it.
+TEST(PanelDriver, ACancelEndsTheMeshingAfterThePanelInHand) {
+    t_plan_de_coupe plan(nullptr, kPlanKindPanels);
+    auto zone = banded_square(&plan, {-1.0f, 0.0f, 1.0f});
+    test::RecordingNotifier notifier;
+    notifier.cancel_at_percent = 50;
+    t_3dAdevelopper mesh;
+    Counters counters;
+    mesh_panels(*zone, mesh, counters);
+    EXPECT_EQ(mesh.GetMailles_coutures().GetCount(), 2 * 2);
+    EXPECT_EQ(mesh.Getinfo_Panneaux().GetCount(), 2);
+    EXPECT_EQ(notifier.progress_reports.size(), 2u);
+    EXPECT_TRUE(progress_cancelled());
+    EXPECT_TRUE(notifier.messages.empty());
+
+    notifier.cancel_at_percent = 0;
+    const ScopedProgress step;
+    EXPECT_FALSE(report_progress("Build", 0));
+    t_3dAdevelopper none;
+    Counters again;
+    mesh_panels(*zone, none, again);
+    EXPECT_EQ(none.GetMailles_coutures().GetCount(), 0);
+    EXPECT_EQ(none.Getinfo_Panneaux().GetCount(), 0);
     EXPECT_TRUE(notifier.messages.empty());
 }
 

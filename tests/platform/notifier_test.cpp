@@ -145,6 +145,63 @@ TEST(Notifier, NestedProgressLevelsShareOneDisplayThatTheOutermostEnds) {
     EXPECT_EQ(rec.progress_ends, 2);
 }
 
+// A build of two sails, the second of two zones, each zone reporting 0..100: one text for each
+// sail and one bar across the whole step, which never goes back.
+TEST(Notifier, TheSharesOfAStepMoveOneBarForwardWithTheirText) {
+    test::RecordingNotifier rec;
+    {
+        const ScopedProgress build;
+        for (int sail = 0; sail < 2; ++sail) {
+            const ScopedProgressPart part("Meshing sail " + std::to_string(sail + 1), sail, 2);
+            const int zones = sail + 1;
+            for (int zone = 0; zone < zones; ++zone) {
+                const ScopedProgressPart zonePart("", zone, zones);
+                const ScopedProgress level;
+                for (int percent : {0, 50, 100})
+                    EXPECT_TRUE(report_progress("A", percent));
+            }
+        }
+        // Outside the shares the reports keep their text; a value below the bar leaves it.
+        EXPECT_TRUE(report_progress("Drawing", 20));
+    }
+    std::vector<int> values;
+    for (const test::RecordedProgress& report : rec.progress_reports)
+        values.push_back(report.percent);
+    EXPECT_THAT(values, ::testing::ElementsAre(0, 25, 50, 50, 62, 75, 75, 87, 100, 100));
+    EXPECT_EQ(rec.progress_reports[0].text, "Meshing sail 1");
+    EXPECT_EQ(rec.progress_reports[8].text, "Meshing sail 2");
+    EXPECT_EQ(rec.progress_reports[9].text, "Drawing");
+}
+
+TEST(Notifier, ACancelledStepStaysCancelledUntilTheNextBegins) {
+    test::RecordingNotifier rec;
+    rec.cancel_at_percent = 50;
+    {
+        const ScopedProgress step;
+        EXPECT_TRUE(progress_cancel_offered());
+        EXPECT_TRUE(report_progress("Work", 10));
+        EXPECT_FALSE(progress_cancelled());
+        {
+            const ScopedProgress inner(ProgressCancel::NotOffered);
+            // The outermost level decides.
+            EXPECT_TRUE(progress_cancel_offered());
+            EXPECT_FALSE(report_progress("Work", 60));
+        }
+        EXPECT_TRUE(progress_cancelled());
+        rec.cancel_at_percent.reset();
+        EXPECT_FALSE(report_progress("Work", 70));
+    }
+    // Its callers see it after it ended.
+    EXPECT_TRUE(progress_cancelled());
+    {
+        const ScopedProgress next(ProgressCancel::NotOffered);
+        EXPECT_FALSE(progress_cancelled());
+        EXPECT_FALSE(progress_cancel_offered());
+        EXPECT_TRUE(report_progress("Work", 10));
+    }
+    EXPECT_TRUE(progress_cancel_offered());
+}
+
 TEST(Notifier, InstalledNotifiersNestAndRestore) {
     Notifier& outside = current_notifier();
     {

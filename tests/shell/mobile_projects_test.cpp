@@ -7,9 +7,13 @@
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 #include "support/ui/when_modal.h"
+#include "support/ui/window_system.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -396,6 +401,53 @@ TEST_F(MobileProjectsDialogTest, ACancelledRequestOrDownloadChangesNothing) {
     EXPECT_THROW(dialog->LoadSelectedProject(project), EExchangeCancelled);
     EXPECT_EQ(project.f_projectId, 17);
     EXPECT_EQ(project.f_AppReponseList.GetCount(), 3);
+}
+
+// The program's window, closed by the user while the download's exchange waits: the download's
+// "Download complete!" shows a while (its own events run), and the window closes once, after
+// the command that downloaded has returned to the event loop.
+class ProgramWindow : public QWidget {
+public:
+    bool commandReturned = false;
+    std::vector<bool> closes;
+
+protected:
+    void closeEvent(QCloseEvent* p_event) override {
+        closes.push_back(commandReturned);
+        QWidget::closeEvent(p_event);
+    }
+};
+
+TEST_F(MobileProjectsDialogTest, AWindowClosedDuringTheDownloadClosesOnceTheCommandHasReturned) {
+    t_AppProject project;
+    ASSERT_TRUE(mobile_read_project(mobile_fake_project(), project));
+    ProgramWindow window;
+    window.resize(200, 100);
+    window.show();
+    dialog->f_completeDelayMs = 300;
+    mediaDelayMs = 50;
+    bool openAfterTheDownload = false;
+    QEventLoop program;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(20, [&] { EXPECT_FALSE(test::ask_close(window)); });
+        dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), temp.file("Morvel/tmp/"), project);
+        openAfterTheDownload = window.isVisible() && window.closes.empty();
+        // The command goes on with events of its own.
+        dialog->f_FormWorkProgressStatus->setPositionTextAndUpdate(0, "More");
+        window.commandReturned = true;
+    });
+    QDeadlineTimer deadline(20000);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if ((window.commandReturned && !window.isVisible()) || deadline.hasExpired())
+            program.quit();
+    });
+    watch.start(20);
+    program.exec();
+    EXPECT_TRUE(openAfterTheDownload);
+    EXPECT_EQ(window.closes, std::vector<bool>{true});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dialog->f_FormWorkProgressStatus->textInfo(), "More");
 }
 
 } // namespace

@@ -377,6 +377,13 @@ void enable_panel_and_children(QWidget* panel, bool enabled) {
     panel->setEnabled(enabled);
 }
 
+namespace {
+
+// How soon after a step whose dialog showed the next one shows its dialog at once.
+constexpr qint64 kFollowingStepMs = 1000;
+
+} // namespace
+
 QtNotifier::QtNotifier() = default;
 QtNotifier::~QtNotifier() = default;
 
@@ -408,11 +415,19 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         f_progress->setRange(0, 100);
         f_progress->setAutoReset(false);
         f_progress->setAutoClose(false);
-        f_progress->setCancelButtonText(QStringLiteral("Cancel"));
-        // Above the window it works for, as a child would be, which a click there does not hide.
+        // Work that cannot stop half way offers no Cancel.
+        if (progress_cancel_offered())
+            f_progress->setCancelButtonText(QStringLiteral("Cancel"));
+        else
+            f_progress->setCancelButton(nullptr);
+        // Above the window it works for, as a child would be, which a click there does not hide:
+        // the modal form the work runs in, when there is one.
         stay_above(*f_progress, window_worked_for(f_progress.get()));
         f_cancelled = false;
         f_closeHold = std::make_unique<UsersCloseHold>();
+        // The work goes on from a step whose dialog was on the screen: no gap without one.
+        if (f_shownStepEnded.isValid() && f_shownStepEnded.elapsed() < kFollowingStepMs)
+            f_progress->setMinimumDuration(0);
     }
     // Once cancelled the dialog stays hidden until the work ends.
     if (!f_cancelled) {
@@ -423,13 +438,18 @@ bool QtNotifier::Progress(const std::string& text, int percent) {
         const ProgressEventGate gate(f_progress.get());
         QCoreApplication::processEvents();
     }
-    // What ran meanwhile may have ended the display: the work then goes on without it.
-    if (f_progress && f_progress->wasCanceled())
+    // What ran meanwhile may have ended the display: the work then goes on without it. A step
+    // without Cancel goes on when its dialog is closed.
+    if (f_progress && f_progress->wasCanceled() && progress_cancel_offered())
         f_cancelled = true;
     return !f_cancelled;
 }
 
 void QtNotifier::ProgressEnd() {
+    if (f_progress && f_progress->isVisible())
+        f_shownStepEnded.start();
+    else
+        f_shownStepEnded.invalidate();
     f_progress.reset();
     f_cancelled = false;
     f_closeHold.reset();

@@ -8,6 +8,7 @@
 
 #include "platform/notifier.h"
 
+#include <QElapsedTimer>
 #include <QSize>
 
 #include <memory>
@@ -99,6 +100,9 @@ private:
     bool f_cancelled = false;
     // While progress is shown: the windows the user closes meanwhile stay until it ends.
     std::unique_ptr<UsersCloseHold> f_closeHold;
+    // When the last step whose dialog was on the screen ended: a step that follows at once shows
+    // its dialog at once, in its place.
+    QElapsedTimer f_shownStepEnded;
 };
 
 } // namespace tv

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -52,6 +53,28 @@ bool is_user_input(const QEvent& p_event) {
     }
 }
 
+namespace {
+
+// The window a display stays above (see stay_above), when it is still there.
+QWidget* window_stayed_above(const QWidget& p_display) {
+    const QWindow* handle = p_display.windowHandle();
+    const QWindow* parent = handle != nullptr ? handle->transientParent() : nullptr;
+    if (parent == nullptr)
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == parent)
+            return widget;
+    return nullptr;
+}
+
+// A window the user works in: a main window or a form, no splash, tooltip, menu or tool window.
+bool is_working_window(const QWidget& p_widget) {
+    const Qt::WindowType type = p_widget.windowType();
+    return p_widget.isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+} // namespace
+
 void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const QEvent& p_event) {
     switch (p_event.type()) {
     case QEvent::MouseButtonPress:
@@ -62,16 +85,26 @@ void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const Q
     case QEvent::TabletPress:
         break;
     case QEvent::WindowActivate: {
-        // A dialog or a tool window of the program that comes up meanwhile keeps its focus.
+        // A dialog or a tool window of the program that comes up meanwhile keeps its focus; the
+        // form the work runs in does not.
         const auto* window = qobject_cast<const QWidget*>(p_watched);
-        if (window == nullptr || !window->isWindow() || window->windowType() != Qt::Window)
+        if (window == nullptr || !window->isWindow())
+            return;
+        const bool workedFor = p_display != nullptr && window == window_stayed_above(*p_display);
+        if (window->windowType() != Qt::Window && !workedFor)
             return;
         break;
     }
     default:
         return;
     }
-    if (p_display == nullptr || !p_display->isVisible() || QApplication::activeModalWidget() != nullptr)
+    if (p_display == nullptr || !p_display->isVisible())
+        return;
+    // A modal dialog opened meanwhile (a message of the work) keeps the front; the modal form
+    // the work runs in does not.
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != p_display &&
+                                                                  modal != window_stayed_above(*p_display) &&
+                                                                  modal != p_display->parentWidget())
         return;
     // Dropped with the display, its receiver.
     QTimer::singleShot(0, p_display, [p_display] {
@@ -83,8 +116,12 @@ void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const Q
 }
 
 QWidget* window_worked_for(const QWidget* p_display) {
+    // Inside a modal form the work is the form's: a window beneath it would take no input.
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && modal != p_display && modal->isVisible())
+        return modal;
     QWidget* active = QApplication::activeWindow();
-    if (active != nullptr && active != p_display && active->windowType() == Qt::Window)
+    if (active != nullptr && active != p_display && is_working_window(*active))
         return active;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget != p_display && widget->isVisible() && widget->windowType() == Qt::Window)
@@ -105,11 +142,34 @@ namespace {
 // How often a kept close looks again whether the command that waited has returned.
 constexpr int kCloseLookAgainMs = 50;
 
+// Where the command that held a close was called from: the modal form open then (none for a
+// window without one) and the level of the event loop that called it.
+struct CommandPlace {
+    QPointer<QWidget> modal;
+    bool inModal = false;
+    int loopLevel = 0;
+};
+
+CommandPlace current_place() {
+    CommandPlace place;
+    place.modal = QApplication::activeModalWidget();
+    place.inModal = place.modal != nullptr;
+    place.loopLevel = QThread::currentThread()->loopLevel();
+    return place;
+}
+
+struct AskedClose {
+    QPointer<QWidget> window;
+    CommandPlace place;
+};
+
 // The holds of the user-interface thread, which alone has windows.
 struct CloseHolds {
     int holds = 0;
+    // Where the outermost hold began.
+    CommandPlace place;
     // The windows the user asked to close meanwhile, each once, in the order asked.
-    std::vector<QPointer<QWidget>> asked;
+    std::vector<AskedClose> asked;
     // A look at them is on its way.
     bool looking = false;
 };
@@ -121,22 +181,50 @@ CloseHolds& close_holds() {
 
 void look_at_closes_later(int p_milliseconds);
 
+enum class CloseReady { Now, Later, Dropped };
+
+// Whether the command that held the close has returned to the event loop it was called from,
+// no window opened since still open: a message of its own, a loop it runs, events it pumps keep
+// it waiting. A form closed some other way meanwhile takes its request along.
+CloseReady ready(const AskedClose& p_asked) {
+    QWidget* window = p_asked.window.data();
+    if (window == nullptr || !window->isVisible())
+        return CloseReady::Dropped;
+    const CommandPlace& place = p_asked.place;
+    const QWidget* form = place.modal.data();
+    if (place.inModal && (form == nullptr || !form->isVisible()))
+        return CloseReady::Dropped;
+    if (QApplication::activeModalWidget() != form || QThread::currentThread()->loopLevel() > place.loopLevel)
+        return CloseReady::Later;
+    return CloseReady::Now;
+}
+
 void close_windows_asked() {
     CloseHolds& holds = close_holds();
     holds.looking = false;
     // A hold begun since keeps them until its own end, which looks again.
     if (holds.holds > 0 || holds.asked.empty())
         return;
-    // The command that waited is still running: it shows a message of its own (a dialog's event
-    // loop inside the command's). The close, and the question about a modified project, come once
-    // it has returned to the outermost loop.
-    if (QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1) {
-        look_at_closes_later(kCloseLookAgainMs);
-        return;
+    std::vector<QPointer<QWidget>> closing;
+    std::vector<AskedClose> waiting;
+    for (AskedClose& asked : std::exchange(holds.asked, {})) {
+        switch (ready(asked)) {
+        case CloseReady::Now:
+            closing.push_back(asked.window);
+            break;
+        case CloseReady::Later:
+            waiting.push_back(std::move(asked));
+            break;
+        case CloseReady::Dropped:
+            break;
+        }
     }
+    holds.asked = std::move(waiting);
+    if (!holds.asked.empty())
+        look_at_closes_later(kCloseLookAgainMs);
     // A window gone from the screen meanwhile has been closed as asked: its close query is not
     // asked again.
-    for (const QPointer<QWidget>& asked : std::exchange(holds.asked, {}))
+    for (const QPointer<QWidget>& asked : closing)
         if (QWidget* window = asked.data(); window != nullptr && window->isVisible())
             window->close();
 }
@@ -150,10 +238,26 @@ void look_at_closes_later(int p_milliseconds) {
     QTimer::singleShot(p_milliseconds, application, &close_windows_asked);
 }
 
+// Holds back the user's closes while a command pumps its own events.
+class PumpCloseGate : public QObject {
+public:
+    PumpCloseGate() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PumpCloseGate() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PumpCloseGate(const PumpCloseGate&) = delete;
+    PumpCloseGate& operator=(const PumpCloseGate&) = delete;
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        return p_event->type() == QEvent::Close && UsersCloseHold::Hold(p_watched, *p_event);
+    }
+};
+
 } // namespace
 
 UsersCloseHold::UsersCloseHold() {
-    ++close_holds().holds;
+    CloseHolds& holds = close_holds();
+    if (holds.holds++ == 0)
+        holds.place = current_place();
 }
 
 UsersCloseHold::~UsersCloseHold() {
@@ -171,10 +275,26 @@ bool UsersCloseHold::Hold(QObject* p_watched, QEvent& p_event) {
     CloseHolds& holds = close_holds();
     if (p_event.type() != QEvent::Close || window == nullptr || !p_event.spontaneous() || holds.holds == 0)
         return false;
-    if (std::find(holds.asked.begin(), holds.asked.end(), window) == holds.asked.end())
-        holds.asked.emplace_back(window);
+    if (std::none_of(holds.asked.begin(), holds.asked.end(),
+                     [window](const AskedClose& p_asked) { return p_asked.window == window; }))
+        holds.asked.push_back({window, holds.place});
     p_event.ignore();
     return true;
+}
+
+void process_command_events(QEventLoop::ProcessEventsFlags p_flags, int p_maxMilliseconds) {
+    // The user-interface thread alone has windows to hold.
+    if (QCoreApplication::instance() == nullptr ||
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QCoreApplication::processEvents(p_flags);
+        return;
+    }
+    const UsersCloseHold hold;
+    const PumpCloseGate gate;
+    if (p_maxMilliseconds > 0)
+        QCoreApplication::processEvents(p_flags, p_maxMilliseconds);
+    else
+        QCoreApplication::processEvents(p_flags);
 }
 
 } // namespace tv

@@ -3,6 +3,8 @@
 // on the windows the user asks to close meanwhile.
 #pragma once
 
+#include <QEventLoop>
+
 class QEvent;
 class QObject;
 class QWidget;
@@ -16,23 +18,28 @@ bool is_user_input(const QEvent& p_event);
 // A wait's display (its progress dialog) kept in sight while the wait holds the user's input: when
 // the gate takes a press meant for another window, which the window manager has brought to the
 // front and given the focus, or the manager makes another plain window of the program active (a
-// click on its title bar, a switch between windows), the display is raised and made active again,
-// as the platform does for a modal dialog; not over a modal dialog open meanwhile. Once the event
+// click on its title bar, a switch between windows) or the form the display stays above, the
+// display is raised and made active again, as the platform does for a modal dialog; not over a
+// modal dialog open meanwhile. Once the event
 // in hand has been handled, after the manager's own moves. p_event comes to p_watched, none of the
 // display's.
 void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const QEvent& p_event);
 
-// The window a wait's display is about: the active window, or the first plain window shown. The
-// display is kept above it (its transient parent) without being its child, so that no window's end
-// takes it away.
+// The window a wait's display is about: the modal form open (the work runs inside it), else the
+// active window, else the first plain window shown. The display is kept above it (its transient
+// parent) without being its child, so that no window's end takes it away; above a modal form it
+// takes the user's input as the form's own dialogs do.
 QWidget* window_worked_for(const QWidget* p_display);
 void stay_above(QWidget& p_display, QWidget* p_window);
 
 // A window the user closes while work waits with the event loop running stays open until the wait
 // is over: the work may use it, or what it shows. Its close is kept, once, and carried out from
-// the event loop once no hold is left and the command that waited has returned: no modal dialog
-// open and no event loop running inside another (the window's close query asked then, once, and
-// never over the command's next message). The program's own closes go on at once.
+// the event loop once no hold is left and the command that waited has returned to the event loop
+// it was called from, with no window opened since still open: the modal form it ran in (its own
+// close then carried out inside the form's loop), or no modal dialog and the outermost loop (the
+// window's close query asked then, once, and never over the command's next message). A form closed
+// some other way meanwhile takes its request along. The program's own closes go on at once.
+// Looked at again every 50 ms while a close is kept, never otherwise.
 class UsersCloseHold {
 public:
     UsersCloseHold();
@@ -46,5 +53,12 @@ public:
     // a hold lasts is kept and ignored, and the answer is true, so that the filter takes the event.
     static bool Hold(QObject* p_watched, QEvent& p_event);
 };
+
+// For a command that runs the pending events itself and goes on (its own progress window, a
+// pause): the events run as QCoreApplication::processEvents runs them, with the user's closes
+// held as in a wait, until the command has returned. p_maxMilliseconds above 0 runs them for that
+// long at most.
+void process_command_events(QEventLoop::ProcessEventsFlags p_flags = QEventLoop::AllEvents,
+                            int p_maxMilliseconds = 0);
 
 } // namespace tv

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -173,12 +174,18 @@ void VisuSkeletonScene::RebuildScene() {
         Building& operator=(const Building&) = delete;
         bool& flag;
     } building(f_building);
-    // The sails' meshing inside reports its progress into one display for the whole build.
-    const ScopedProgress progress;
-    do {
-        f_rebuildQueued = false;
-        BuildOnce();
-    } while (f_rebuildQueued);
+    {
+        // The sails' meshing inside reports its progress into one display for the whole build.
+        const ScopedProgress progress;
+        do {
+            f_rebuildQueued = false;
+            BuildOnce();
+        } while (f_rebuildQueued);
+    }
+    // The sails after the Cancel are drawn without the panels not meshed yet.
+    if (progress_cancelled())
+        Notice("Cancelled: the view shows the panels meshed so far. The others are meshed when the view "
+               "is built again.");
 }
 
 void VisuSkeletonScene::BuildOnce() {
@@ -188,6 +195,14 @@ void VisuSkeletonScene::BuildOnce() {
     const VisuSkeletonToggles& t = f_toggles;
     const bool measures = f_measurePoints.GetCount() > 0 || f_measureSubPoints.GetCount() > 0;
 
+    f_sailsBuilt = 0;
+    f_sailsToBuild = f_currentBoat != nullptr && f_currentSail != nullptr ? 1 : 0;
+    if (f_currentBoat != nullptr && f_toggles.AllSails) {
+        const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
+        for (int32_t i = 0; i < sails.GetCount(); ++i)
+            if (t_VoileSk* sail = sails.get_voileSk(i); sail != nullptr && sail != f_currentSail)
+                ++f_sailsToBuild;
+    }
     if (OnBuildStarting)
         build_step("panel check", OnBuildStarting);
     build_step("current sail settings", [&] { PrepareCurrentSail(); });
@@ -195,10 +210,12 @@ void VisuSkeletonScene::BuildOnce() {
     auto add_current = [&](bool p_inRigOrder) {
         if (f_currentBoat == nullptr || f_currentSail == nullptr)
             return;
-        if (p_inRigOrder)
-            PlaceSailInRigOrder(*f_currentSail, true);
-        else
-            AddSail(*f_currentSail, true, scene);
+        BuildSail(*f_currentSail, [&] {
+            if (p_inRigOrder)
+                PlaceSailInRigOrder(*f_currentSail, true);
+            else
+                AddSail(*f_currentSail, true, scene);
+        });
     };
     if (t.DepthTest && t.RigOrder) {
         if (measures)
@@ -492,12 +509,24 @@ void VisuSkeletonScene::AddOtherSails(bool p_inRigOrder) {
         if (sail == nullptr || sail == f_currentSail)
             continue;
         build_step("a sail", [&] {
-            if (p_inRigOrder)
-                PlaceSailInRigOrder(*sail, false);
-            else
-                AddSail(*sail, false, f_viewer.GetScene());
+            BuildSail(*sail, [&] {
+                if (p_inRigOrder)
+                    PlaceSailInRigOrder(*sail, false);
+                else
+                    AddSail(*sail, false, f_viewer.GetScene());
+            });
         });
     }
+}
+
+void VisuSkeletonScene::BuildSail(t_VoileSk& p_sail, const std::function<void()>& p_work) {
+    const int32_t index = f_sailsBuilt++;
+    const int32_t count = std::max(f_sailsToBuild, index + 1);
+    const ScopedProgressPart part("Meshing the panels of " + p_sail.Getidentificateur() + ", " +
+                                      std::to_string(index + 1) + " of " + std::to_string(count) +
+                                      (count == 1 ? " sail" : " sails"),
+                                  index, count);
+    p_work();
 }
 
 void VisuSkeletonScene::AddReferenceScaleAndPlane() {

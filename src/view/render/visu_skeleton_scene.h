@@ -246,6 +246,8 @@ private:
     bool AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_complexe& p_target);
     void PlaceSailInRigOrder(t_VoileSk& p_sail, bool p_isCurrent);
     void AddOtherSails(bool p_inRigOrder);
+    // One sail's part of the build: its share of the progress, named by the sail.
+    void BuildSail(t_VoileSk& p_sail, const std::function<void()>& p_work);
     void ApplyDrawingOptions();
     // Loads a texture stream into the viewer for a projection that has none yet; a picture that
     // does not read leaves it untextured (told once per owner).
@@ -267,6 +269,9 @@ private:
     std::set<const void*> f_textureFailuresTold;
     bool f_building = false;
     bool f_rebuildQueued = false;
+    // The sails the build draws, and how many of them it has drawn.
+    int32_t f_sailsToBuild = 0;
+    int32_t f_sailsBuilt = 0;
 };
 
 } // namespace tv

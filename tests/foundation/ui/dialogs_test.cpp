@@ -329,6 +329,56 @@ TEST(QtNotifier, ProgressCanBeCancelled) {
     notifier.ProgressEnd();
 }
 
+// Work that cannot stop half way shows no Cancel; a closed dialog does not stop it.
+TEST(QtNotifier, AStepThatCannotStopOffersNoCancel) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    {
+        const ScopedProgress step(ProgressCancel::NotOffered);
+        EXPECT_TRUE(report_progress("Curvature", 10));
+        ASSERT_NE(notifier.GetProgressDialog(), nullptr);
+        EXPECT_EQ(notifier.GetProgressDialog()->findChild<QPushButton*>(), nullptr);
+        notifier.GetProgressDialog()->cancel();
+        EXPECT_TRUE(report_progress("Curvature", 20));
+        EXPECT_FALSE(progress_cancelled());
+    }
+    const ScopedProgress step;
+    EXPECT_TRUE(report_progress("Meshing", 10));
+    EXPECT_NE(notifier.GetProgressDialog()->findChild<QPushButton*>(), nullptr);
+}
+
+// A step run from a modal form (its Apply): the dialog stays above the form and its Cancel takes
+// the user's click, not above a window the form blocks.
+TEST(QtNotifier, AStepInsideAModalFormStaysAboveTheForm) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    QDialog form(&main);
+    bool aboveTheForm = false;
+    bool reachable = false;
+    QTimer::singleShot(0, &form, [&] {
+        {
+            const ScopedProgress step;
+            report_progress("Applying", 10);
+            QProgressDialog* dialog = notifier.GetProgressDialog();
+            dialog->show();
+            aboveTheForm = dialog->windowHandle()->transientParent() == form.windowHandle();
+            // Its Cancel clicked as the window system brings a click: the platform drops it on a
+            // window the form blocks.
+            auto* cancel = dialog->findChild<QPushButton*>();
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(dialog, cancel->rect().center()));
+            reachable = !report_progress("Applying", 100);
+        }
+        form.accept();
+    });
+    form.exec();
+    EXPECT_TRUE(aboveTheForm);
+    EXPECT_TRUE(reachable);
+}
+
 // A press and a release of the left button at the widget's centre, posted: the event loop of a
 // progress step delivers them, unless it holds them back.
 void post_click(QWidget& p_widget) {

@@ -1,6 +1,7 @@
 #include "foundation/ui/network_exchange.h"
 
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/input_gate.h"
 #include "platform/http_client.h"
 #include "platform/notifier.h"
 #include "support/local_http_server.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -457,6 +459,50 @@ TEST_F(NetworkExchangeTest, AWindowTheUserClosesDuringARunClosesOnceTheRunHasRet
     EXPECT_EQ(answer_or_cancelled(exchange, released_work(released)), -1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(owner.isVisible());
+}
+
+// A modal form's own close asked during its command's Run, and during the events the command runs
+// itself afterwards: the form closes once, from its own event loop, after the command has
+// returned; a form that its command closes meanwhile takes the request along.
+TEST_F(NetworkExchangeTest, AModalFormClosedDuringItsOwnRunClosesOnceAfterItsCommand) {
+    for (const bool commandCloses : {false, true}) {
+        SCOPED_TRACE(commandCloses ? "the command closes the form" : "the user's close");
+        QDialog form(&window);
+        form.resize(200, 100);
+        test::CloseCounter closes(form);
+        NetworkExchange exchange(&form);
+        exchange.SetDialogShown(false);
+        std::atomic<bool> released{false};
+        bool openAfterTheRun = false;
+        bool openAfterThePump = false;
+        bool commandReturned = false;
+        int closesAtTheReturn = -1;
+        QTimer::singleShot(0, &form, [&] {
+            QTimer::singleShot(0, [&] {
+                EXPECT_FALSE(test::ask_close(form));
+                released = true;
+            });
+            EXPECT_EQ(answer_or_cancelled(exchange, released_work(released)), 42);
+            openAfterTheRun = form.isVisible() && closes.count == 0;
+            QElapsedTimer pumping;
+            pumping.start();
+            while (pumping.elapsed() < 150)
+                process_command_events(QEventLoop::AllEvents, 10);
+            openAfterThePump = form.isVisible() && closes.count == 0;
+            if (commandCloses)
+                form.done(QDialog::Accepted);
+            commandReturned = true;
+            closesAtTheReturn = closes.count;
+        });
+        QTimer::singleShot(10000, &form, [&form] { form.done(5); });
+        const int result = form.exec();
+        EXPECT_TRUE(commandReturned);
+        EXPECT_TRUE(openAfterTheRun);
+        EXPECT_TRUE(openAfterThePump);
+        EXPECT_EQ(closesAtTheReturn, 0);
+        EXPECT_EQ(result, commandCloses ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(closes.count, commandCloses ? 0 : 1);
+    }
 }
 
 // How a progress step and a Run meet.

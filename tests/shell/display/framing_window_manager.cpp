@@ -144,6 +144,30 @@ bool FramingWindowManager::StackedAbove(xcb_window_t p_upper, xcb_window_t p_low
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
 }
 
+bool FramingWindowManager::OnTop(xcb_window_t p_window) {
+    xcb_window_t frame = 0;
+    {
+        const std::lock_guard lock(f_mutex);
+        const auto found = f_managed.find(p_window);
+        if (found == f_managed.end())
+            return false;
+        frame = found->second.frame;
+    }
+    const auto tree =
+        reply_of(xcb_query_tree_reply(f_connection, xcb_query_tree(f_connection, f_root), nullptr));
+    if (!tree)
+        return false;
+    // From the top of the stack down, the first window shown.
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
+        const auto attributes = reply_of(xcb_get_window_attributes_reply(
+            f_connection, xcb_get_window_attributes(f_connection, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            return children[i] == frame;
+    }
+    return false;
+}
+
 std::optional<WindowBounds> FramingWindowManager::Frame(xcb_window_t p_window) {
     const std::lock_guard lock(f_mutex);
     const auto found = f_managed.find(p_window);

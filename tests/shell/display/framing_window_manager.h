@@ -52,6 +52,8 @@ public:
     void Clicked(xcb_window_t p_window);
     // Whether the frame of p_upper lies above the frame of p_lower on the screen.
     bool StackedAbove(xcb_window_t p_upper, xcb_window_t p_lower);
+    // Whether the frame of the window is the top of the stack of the windows shown.
+    bool OnTop(xcb_window_t p_window);
 
     // The frame of a managed top-level window, on the screen; nothing when it has none.
     std::optional<WindowBounds> Frame(xcb_window_t p_window);

@@ -13,6 +13,7 @@
 // PNG pictures at the moments worth looking at.
 #include "display_start.h"
 #include "framing_window_manager.h"
+#include "panelled_project.h"
 #include "window_manager.h"
 
 #include "boat/bateau.h"
@@ -24,6 +25,7 @@
 #include "settings/tarvano_software.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
+#include "shell/setup_window.h"
 #include "shell/splash.h"
 #include "shell/visu_skeleton_view.h"
 #include "support/source_paths.h"
@@ -40,6 +42,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -66,6 +69,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +94,33 @@ public:
         ADD_FAILURE() << "unexpected question: " << p_message;
         return modal_result_of(p_default);
     }
-    void Notice(const std::string& p_text) override { ADD_FAILURE() << "unexpected notice: " << p_text; }
+    void Notice(const std::string& p_text) override {
+        if (!noticesExpected)
+            ADD_FAILURE() << "unexpected notice: " << p_text;
+        notices.push_back(p_text);
+    }
+    bool Progress(const std::string& p_text, int p_percent) override {
+        if (!inStep)
+            steps.emplace_back();
+        inStep = true;
+        steps.back().push_back(p_percent);
+        labels.insert(p_text);
+        return QtNotifier::Progress(p_text, p_percent);
+    }
+    void ProgressEnd() override {
+        inStep = false;
+        ended.start();
+        QtNotifier::ProgressEnd();
+    }
+
+    bool noticesExpected = false;
+    std::vector<std::string> notices;
+    // The values each step's bar was given, the labels shown, and the time since the last step
+    // ended.
+    std::vector<std::vector<int>> steps;
+    bool inStep = false;
+    std::set<std::string> labels;
+    QElapsedTimer ended;
 };
 
 // Runs the event loop until p_done holds or p_milliseconds have passed; whether it holds.
@@ -411,34 +441,42 @@ TEST_F(StartUpDisplayTest, AClickOnTheMainWindowDuringAStepLeavesTheStepsDialogI
 }
 
 // Closed maximised, the window stores the size and place it had before; the next start opens there.
-// The manager tells the maximised size before the maximised state, as some do.
+// The manager tells the maximised size before the maximised state, as some do. Also when the user
+// has resized the window just before, the new size not yet held a moment: the size given is the
+// one stored, not the one before it nor the manager's.
 TEST_F(StartUpDisplayTest, AWindowClosedMaximisedOpensAgainAtTheSizeTheUserGaveIt) {
     test::FramingWindowManager manager;
     if (!manager.Start())
         GTEST_SKIP() << "another window manager has the display";
-    t_configWindow& record = tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
-    record = {true, 700, 460, 120, 200, 0};
-    {
+    for (const QSize given : {QSize(700, 460), QSize(760, 500)}) {
+        SCOPED_TRACE(given.width());
+        t_configWindow& record = tarvano_software().GetSettings().f_config.confWindows.confFormMainTarv2004;
+        record = {true, 700, 460, 120, 200, 0};
+        {
+            ProgramWindows windows(options());
+            TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+            ASSERT_TRUE(start_at_stored_placement(windows));
+            ASSERT_EQ(main.size(), QSize(700, 460));
+            ASSERT_EQ(main.pos(), QPoint(200, 120));
+            // A drag of the frame's corner, as the manager tells it, and the maximise at once.
+            main.resize(given);
+            ASSERT_TRUE(run_until([&] { return main.size() == given; }, 5000));
+            manager.AskMaximised(static_cast<xcb_window_t>(main.winId()), true);
+            ASSERT_TRUE(run_until([&] { return main.windowState().testFlag(Qt::WindowMaximized); }, 5000));
+            QTest::qWait(600);
+            ASSERT_NE(main.size(), given);
+        }
+        EXPECT_EQ(record.width, given.width());
+        EXPECT_EQ(record.height, given.height());
+        EXPECT_EQ(record.left, 200);
+        EXPECT_EQ(record.top, 120);
         ProgramWindows windows(options());
         TFormTarvanoProjectViewer& main = windows.GetMainWindow();
         ASSERT_TRUE(start_at_stored_placement(windows));
-        ASSERT_EQ(main.size(), QSize(700, 460));
-        ASSERT_EQ(main.pos(), QPoint(200, 120));
-        manager.AskMaximised(static_cast<xcb_window_t>(main.winId()), true);
-        ASSERT_TRUE(run_until([&] { return main.windowState().testFlag(Qt::WindowMaximized); }, 5000));
-        QTest::qWait(600);
-        ASSERT_NE(main.size(), QSize(700, 460));
+        EXPECT_EQ(main.size(), given);
+        EXPECT_EQ(main.pos(), QPoint(200, 120));
+        EXPECT_FALSE(main.windowState().testFlag(Qt::WindowMaximized));
     }
-    EXPECT_EQ(record.width, 700);
-    EXPECT_EQ(record.height, 460);
-    EXPECT_EQ(record.left, 200);
-    EXPECT_EQ(record.top, 120);
-    ProgramWindows windows(options());
-    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
-    ASSERT_TRUE(start_at_stored_placement(windows));
-    EXPECT_EQ(main.size(), QSize(700, 460));
-    EXPECT_EQ(main.pos(), QPoint(200, 120));
-    EXPECT_FALSE(main.windowState().testFlag(Qt::WindowMaximized));
 }
 
 TEST_F(StartUpDisplayTest, TwentyStartsOnTheSample) {
