@@ -369,14 +369,13 @@ std::string read_text_line(TStream& stream) {
 
 std::string wrap_long_path(std::string_view text) {
     constexpr size_t kWidth = 60;
+    // The pieces come from the end of the path: the lines are gathered last first.
     std::vector<std::string> lines;
     const auto add = [&](std::string piece) {
-        if (lines.empty())
+        if (lines.empty() || char_count(piece) + char_count(lines.back()) > kWidth)
             lines.push_back(std::move(piece));
-        else if (char_count(piece) + char_count(lines.front()) > kWidth)
-            lines.insert(lines.begin(), std::move(piece));
         else
-            lines.front() = piece + lines.front();
+            lines.back() = piece + lines.back();
     };
     std::string rest(text);
     size_t cut = 0;
@@ -387,10 +386,10 @@ std::string wrap_long_path(std::string_view text) {
     if (!rest.empty())
         add(rest);
     std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line != lines.rbegin())
             out += "\r\n   ";
-        out += lines[i];
+        out += *line;
     }
     return out;
 }

@@ -246,8 +246,6 @@ void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p
                            t_polygone_2d& pv_developed) {
     pv_developed.vider();
     const int32_t n = p_points.GetCount();
-    if (n == 0)
-        return;
     std::vector<t_vect3> left;
     std::vector<t_vect3> right;
     for (int32_t i = 0; i < n; ++i) {
@@ -268,6 +266,8 @@ void develop_tape_polyline(const t_polygone_3d& p_points, const t_polygone_3d& p
         left.push_back(vect3_add(p_points.Items(i), side));
         right.push_back(point3d_sub(p_points.Items(i), side));
     }
+    if (left.empty())
+        return;
     const float h = vect3_distance(left[0], right[0]);
     t_vect2 l{0, h / 2};
     t_vect2 r{0, -h / 2};

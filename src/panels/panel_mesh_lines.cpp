@@ -204,13 +204,21 @@ bool RecordGeneratrix(const t_polygone_2d& p_contour, t_vect2 p_point, t_vect2 p
                    ? std::sqrt(vect2_distance_sq(res.point[static_cast<size_t>(j)], Ca) / longueur)
                    : 0.0f;
     }
-    const int32_t ou = p_avant ? 0 : pv_records.GetCount();
-    pv_records.a1.inserer(a[0], ou);
-    pv_records.b1.inserer(b[0], ou);
-    pv_records.a2.inserer(a[1], ou);
-    pv_records.b2.inserer(b[1], ou);
-    pv_records.f1.inserer(f[0], ou);
-    pv_records.f2.inserer(f[1], ou);
+    if (p_avant) {
+        pv_records.a1.inserer(a[0], 0);
+        pv_records.b1.inserer(b[0], 0);
+        pv_records.a2.inserer(a[1], 0);
+        pv_records.b2.inserer(b[1], 0);
+        pv_records.f1.inserer(f[0], 0);
+        pv_records.f2.inserer(f[1], 0);
+    } else {
+        pv_records.a1.ajouter(a[0]);
+        pv_records.b1.ajouter(b[0]);
+        pv_records.a2.ajouter(a[1]);
+        pv_records.b2.ajouter(b[1]);
+        pv_records.f1.Ajouter(f[0]);
+        pv_records.f2.Ajouter(f[1]);
+    }
     return true;
 }
 

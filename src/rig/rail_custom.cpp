@@ -261,13 +261,11 @@ void t_RailCustom::BuildMesh() {
                     tubePoints.push_back(repere(R, k));
             }
         }
-        const bool avantTube = rail_forward(p, i);
-        for (const RailCustomPoint& point : tubePoints) {
-            if (points.empty() || avantTube)
-                points.push_back(point);
-            else
-                points.insert(points.begin(), point);
-        }
+        // A tube met backwards puts its points before the others, the last of them first.
+        if (rail_forward(p, i))
+            points.insert(points.end(), tubePoints.begin(), tubePoints.end());
+        else
+            points.insert(points.begin(), tubePoints.rbegin(), tubePoints.rend());
     }
 
     if (std::fabs(p.f_SectionOffsetY) > kRailCustomNoOffset ||

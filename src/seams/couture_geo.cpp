@@ -127,10 +127,15 @@ struct Ligne {
         points.erase(points.begin() + i);
         triangles.erase(triangles.begin() + i);
     }
+    // GCC 12 at -O3 sees a null pointer in std::vector's reallocation when one element goes in
+    // at the front (it cannot tell that the new block is never empty): its own false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
     void Inserer(int32_t i, t_vect3 p_point, ptr_triangleSurface p_triangle) {
         points.insert(points.begin() + i, p_point);
         triangles.insert(triangles.begin() + i, p_triangle);
     }
+#pragma GCC diagnostic pop
     void Remplacer(int32_t i, t_vect3 p_point, ptr_triangleSurface p_triangle) {
         points[static_cast<size_t>(i)] = p_point;
         triangles[static_cast<size_t>(i)] = p_triangle;

@@ -15,6 +15,7 @@
 #include "shell/project_files.h"
 #include "shell/start_file.h"
 #include "shell/start_up.h"
+#include "view/render/visu_skeleton_scene.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -242,7 +243,9 @@ bool TBatchMode::RenderBatchPicture(const std::string& p_requestName) {
         Log("The project of " + p_requestName + " has no boat: no picture is made.");
         return false;
     }
-    const RgbaPicture picture = render_boat_picture(*boat, first_drawn_sail(*boat));
+    const RgbaPicture picture = render_boat_picture(
+        *boat, first_drawn_sail(*boat),
+        project_view_toggles(tarvano_software().GetSettings().f_config.confVisu, *f_project));
     if (!make_private_folder(f_folder)) {
         ShowMessage("Error creating folder: \"" + f_folder + "\"");
         return false;

@@ -312,13 +312,8 @@ void TFormTarvanoProjectViewer::ShowLoadedProject(bool p_adding, const std::stri
         ShowDefaultBackground();
     }
     // The display switches the designer published with the project.
-    if (f_view != nullptr && project.GetDisplayFlag(100) && project.f_applyStoredConfiguration != 0) {
-        t_configVisu designer;
-        designer.nom = "Designer";
-        for (int32_t i = 0; i <= 38; ++i)
-            designer.configFlags[static_cast<size_t>(i)] = project.GetDisplayFlag(i);
+    if (t_configVisu designer; f_view != nullptr && published_view_config(project, designer))
         f_view->ApplyViewConfig(designer);
-    }
 
     EnableMaterials(project.f_materialSelection != 0, project.f_materialSelection != 0);
     RegisterLoadedProject(p_adding, p_fileName);

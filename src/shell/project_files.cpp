@@ -10,6 +10,7 @@
 #include "platform/text_utils.h"
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
+#include "view/render/visu_camera.h"
 #include "zones/arbre_zones.h"
 #include "zones/info_panneau.h"
 #include "zones/plan_de_coupe.h"
@@ -133,6 +134,29 @@ t_VoileSk* first_drawn_sail(const t_bateau& p_boat) {
         if (t_VoileSk* sail = sails.get_voileSk(i); sail != nullptr && sail->GetaDessiner())
             return sail;
     return nullptr;
+}
+
+bool published_view_config(const t_TarvanoViewerProject& p_project, t_configVisu& pv_config) {
+    if (!p_project.GetDisplayFlag(100) || p_project.f_applyStoredConfiguration == 0)
+        return false;
+    pv_config = t_configVisu{};
+    pv_config.nom = "Designer";
+    for (int32_t i = 0; i <= 38; ++i)
+        pv_config.configFlags[static_cast<size_t>(i)] = p_project.GetDisplayFlag(i);
+    return true;
+}
+
+VisuSkeletonToggles project_view_toggles(const ConfVisuGroup& p_configurations,
+                                         const t_TarvanoViewerProject& p_project) {
+    VisuSkeletonToggles toggles;
+    const int32_t start = starting_view_config_index(
+        p_configurations.visuConfigEnCour, static_cast<int32_t>(p_configurations.configArray.size()));
+    if (start >= 0)
+        apply_view_config_flags(p_configurations.configArray[static_cast<size_t>(start)], toggles);
+    t_configVisu designer;
+    if (published_view_config(p_project, designer))
+        apply_view_config_flags(designer, toggles);
+    return toggles;
 }
 
 t_VoileSk* sail_for_mapping(const t_liste_voiles& p_sails, const std::string& p_sailName) {

@@ -14,6 +14,9 @@ class t_TarvanoViewerProject;
 class t_VoileSk;
 class t_bateau;
 class t_liste_voiles;
+struct ConfVisuGroup;
+struct VisuSkeletonToggles;
+struct t_configVisu;
 
 // The sail a mapping of that sail name applies to: the first whose identifier equals the name;
 // else, comparing the trimmed parts after the first "/" of the name and of each identifier that
@@ -38,6 +41,14 @@ std::string file_dialog_folder(const std::string& p_lastFile, const std::string&
 void prepare_loaded_project(t_TarvanoViewerProject& p_project);
 // The first sail of the boat whose draw flag is set; null without one.
 t_VoileSk* first_drawn_sail(const t_bateau& p_boat);
+
+// The display switches the designer published with the project, when the project holds them and
+// asks for them to be applied (named "Designer").
+bool published_view_config(const t_TarvanoViewerProject& p_project, t_configVisu& pv_config);
+// The display switches the 3D view shows a project with as it opens: the design state, the
+// stored configuration the view starts with, then the switches the project publishes.
+VisuSkeletonToggles project_view_toggles(const ConfVisuGroup& p_configurations,
+                                         const t_TarvanoViewerProject& p_project);
 
 enum class RuleLinesSource { None, ProjectCache, File };
 

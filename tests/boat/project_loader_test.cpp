@@ -25,11 +25,17 @@
 namespace tv {
 namespace {
 
+// The identifiers of boat 0's sails, "(none)" for an empty entry; none without a boat.
 std::vector<std::string> loader_sail_names(const t_TarvanoViewerProject& p_project) {
     std::vector<std::string> names;
-    const t_liste_voiles& sails = p_project.GetBoat0()->Getliste_voiles();
-    for (int32_t i = 0; i < sails.GetCount(); ++i)
-        names.push_back(sails.get_voileSk(i)->Getidentificateur());
+    const t_bateau* boat = p_project.GetBoat0();
+    if (boat == nullptr)
+        return names;
+    const t_liste_voiles& sails = boat->Getliste_voiles();
+    for (int32_t i = 0; i < sails.GetCount(); ++i) {
+        const t_VoileSk* sail = sails.get_voileSk(i);
+        names.push_back(sail != nullptr ? sail->Getidentificateur() : "(none)");
+    }
     return names;
 }
 

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,10 +187,21 @@ protected:
         return sheets.ApplySheets(project, p_identifier, nullptr, newSail, newBoat, *boatSheet, false);
     }
 
-    t_bateau& boat() { return *project->GetBoat0(); }
-    t_BoatGenOD& boat_sheet() { return *dynamic_cast<t_BoatGenOD*>(project->GetBoatSheet()); }
+    // What the helpers hand out must be there: a missing one fails the test that asks for it.
+    template <typename T> static T& present(T* p_object, const char* p_what) {
+        if (p_object == nullptr)
+            throw std::logic_error(std::string("the project holds no ") + p_what);
+        return *p_object;
+    }
+    t_bateau& boat() { return present(present(project.get(), "project").GetBoat0(), "boat"); }
+    t_BoatGenOD& boat_sheet() {
+        return present(dynamic_cast<t_BoatGenOD*>(present(project.get(), "project").GetBoatSheet()),
+                       "boat sheet");
+    }
     t_PriseCotesOD& sheet(int32_t p_index) {
-        return *dynamic_cast<t_PriseCotesOD*>(project->f_sheets.get_PriseCotesOD(p_index));
+        return present(dynamic_cast<t_PriseCotesOD*>(
+                           present(project.get(), "project").f_sheets.get_PriseCotesOD(p_index)),
+                       "sheet");
     }
 
     std::unique_ptr<t_TarvanoViewerProject> project;

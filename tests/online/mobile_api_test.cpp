@@ -54,17 +54,20 @@ TEST(MobileJsonTest, ProjectMapsEveryKeyInAnyOrderAndLinksAnswers) {
 
     ASSERT_EQ(project.f_AppFormList.GetCount(), 2); // the number 7 makes no form
     const t_AppForm* boat = project.f_AppFormList.GetForm(0);
+    ASSERT_NE(boat, nullptr);
     EXPECT_EQ(boat->f_projectFormId, 100);
     EXPECT_EQ(boat->f_sailmakerFormId, 5);
     EXPECT_EQ(boat->f_formId, 2);
     EXPECT_EQ(boat->f_MorvelData, " boat ");
     const t_AppForm* main = project.f_AppFormList.GetForm(1);
+    ASSERT_NE(main, nullptr);
     ASSERT_EQ(main->f_listeQuestions.GetCount(), 2); // the questions, then those of the category
     EXPECT_EQ(main->f_listeQuestions.GetQuestion(1)->f_questionName, "Battens");
     EXPECT_EQ(main->f_listeQuestions.GetQuestion(1)->f_listeMedias.GetCount(), 1);
 
     ASSERT_EQ(project.f_AppReponseList.GetCount(), 3);
     const t_AppReponse* first = project.f_AppReponseList.GetReponse(0);
+    ASSERT_NE(first, nullptr);
     // "question" before "projectForm": found in all forms, the boat form's question 31 first.
     EXPECT_EQ(first->f_appForm, main);
     EXPECT_EQ(first->f_appQuestion, boat->f_listeQuestions.GetQuestion(0));
@@ -89,8 +92,10 @@ TEST(MobileJsonTest, AnswersReadBeforeTheFormsHaveNoForm) {
         "projectForms": [{"id": 1, "sailmakerForm": {"form": {"questions": [{"id": 9}]}}}]})js",
                                     project));
     ASSERT_EQ(project.f_AppReponseList.GetCount(), 1);
-    EXPECT_EQ(project.f_AppReponseList.GetReponse(0)->f_appForm, nullptr);
-    EXPECT_EQ(project.f_AppReponseList.GetReponse(0)->f_appQuestion, nullptr);
+    const t_AppReponse* answer = project.f_AppReponseList.GetReponse(0);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->f_appForm, nullptr);
+    EXPECT_EQ(answer->f_appQuestion, nullptr);
     EXPECT_EQ(project.f_AppFormList.GetCount(), 1);
 }
 
@@ -109,7 +114,10 @@ TEST(MobileJsonTest, QuestionDataCodeSplitsIntoCodeAndUnit) {
             {"morvelData": ")js") +
                                  c.sent + R"js("}]}}}]})js";
         ASSERT_TRUE(mobile_read_project(json, project));
-        const t_AppQuestion* question = project.f_AppFormList.GetForm(0)->f_listeQuestions.GetQuestion(0);
+        const t_AppForm* form = project.f_AppFormList.GetForm(0);
+        ASSERT_NE(form, nullptr);
+        const t_AppQuestion* question = form->f_listeQuestions.GetQuestion(0);
+        ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->f_morvelData, trim_text(c.sent)) << c.sent;
         EXPECT_EQ(question->f_morvelDataSansUnite, c.code) << c.sent;
         EXPECT_EQ(question->f_morvelDataUnite, c.unit) << c.sent;
@@ -124,13 +132,17 @@ TEST(MobileJsonTest, UsersReadIntegersFromTextAndIgnoreOtherElements) {
                                        {"id": 1.5, "nbProjects": "many", "lastname": "Le Gu\u00c3\u00a9n"}])js",
                                   users));
     ASSERT_EQ(users.GetCount(), 2);
-    EXPECT_EQ(users.GetUser(0)->f_UserId, 8);
-    EXPECT_EQ(users.GetUser(0)->f_nbProjects, 3);
-    EXPECT_EQ(users.GetUser(0)->f_firstName, "Ann");
-    EXPECT_EQ(users.GetUser(0)->f_lastProjectDate, "1700000039600");
-    EXPECT_EQ(users.GetUser(1)->f_UserId, -1);
-    EXPECT_EQ(users.GetUser(1)->f_nbProjects, 0);
-    EXPECT_EQ(users.GetUser(1)->f_LastName, "Le Gu\u00e9n");
+    const auto* ann = users.GetUser(0);
+    const auto* other = users.GetUser(1);
+    ASSERT_NE(ann, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(ann->f_UserId, 8);
+    EXPECT_EQ(ann->f_nbProjects, 3);
+    EXPECT_EQ(ann->f_firstName, "Ann");
+    EXPECT_EQ(ann->f_lastProjectDate, "1700000039600");
+    EXPECT_EQ(other->f_UserId, -1);
+    EXPECT_EQ(other->f_nbProjects, 0);
+    EXPECT_EQ(other->f_LastName, "Le Gu\u00e9n");
 
     EXPECT_FALSE(mobile_read_users(R"js({"id": 1})js", users));
     EXPECT_FALSE(mobile_read_users("not json", users));

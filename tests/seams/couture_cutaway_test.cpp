@@ -340,14 +340,24 @@ TEST(CoutureCutAway, ACMeetingItsDistancesStaysToTheBit) {
 const int64_t kCoinP1Ancien = 23;
 const int64_t kDistanceP1Ancien = 39;
 
+// Whether the block holds a T at the position; a test that looks beyond it fails.
+template <typename T> bool tientA(const std::vector<uint8_t>& p_octets, int64_t p_position) {
+    const bool tient = p_position >= 0 && static_cast<uint64_t>(p_position) + sizeof(T) <= p_octets.size();
+    if (!tient)
+        ADD_FAILURE() << "no value of " << sizeof(T) << " bytes at " << p_position << " in the block";
+    return tient;
+}
+
 template <typename T> T lireA(const std::vector<uint8_t>& p_octets, int64_t p_position) {
     T valeur{};
-    std::memcpy(&valeur, p_octets.data() + p_position, sizeof(T));
+    if (tientA<T>(p_octets, p_position))
+        std::memcpy(&valeur, p_octets.data() + p_position, sizeof(T));
     return valeur;
 }
 
 template <typename T> void ecrireA(std::vector<uint8_t>& pv_octets, int64_t p_position, T p_valeur) {
-    std::memcpy(pv_octets.data() + p_position, &p_valeur, sizeof(T));
+    if (tientA<T>(pv_octets, p_position))
+        std::memcpy(pv_octets.data() + p_position, &p_valeur, sizeof(T));
 }
 
 // An old block whose end, in the cut-away's distance mode, names the corner of another side: read,

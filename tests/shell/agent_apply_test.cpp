@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,13 @@ protected:
         EXPECT_EQ(project, window->GetProject());
     }
 
-    t_bateau& boat() { return *window->GetProject()->GetBoat0(); }
+    t_bateau& boat() {
+        t_TarvanoViewerProject* project = window->GetProject();
+        t_bateau* boat = project != nullptr ? project->GetBoat0() : nullptr;
+        if (boat == nullptr)
+            throw std::logic_error("the window holds no boat");
+        return *boat;
+    }
 
     std::unique_ptr<t_PriseCotesOD> newSail;
     std::unique_ptr<t_BoatGenOD> newBoat;
@@ -238,12 +245,15 @@ TEST_F(SheetValidatedTest, NewMainsailIsBuiltOnTheRigFromTheBoatSheet) {
     EXPECT_NE(project.GetBoatSheet(), nullptr);
     // The new project was attached to the library, and the sheet works on the library's order form.
     EXPECT_NE(dynamic_cast<t_ListeSailSpec*>(project.f_sailSpecs.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<t_PriseCotesOD*>(project.f_sheets.get_PriseCotesOD(0))->SailSpec(),
-              window->GetLibrary().FindByName("Mainsail"));
+    const auto* sailSheet = dynamic_cast<t_PriseCotesOD*>(project.f_sheets.get_PriseCotesOD(0));
+    ASSERT_NE(sailSheet, nullptr);
+    EXPECT_EQ(sailSheet->SailSpec(), window->GetLibrary().FindByName("Mainsail"));
 
     // The sail: named from the sheet, built from the mould, on a native positioning "Native".
     ASSERT_EQ(boat().Getliste_voiles().GetCount(), 1);
-    t_elt_listeVoiles& entry = *boat().Getliste_voiles().get_element(0);
+    t_elt_listeVoiles* placed = boat().Getliste_voiles().get_element(0);
+    ASSERT_NE(placed, nullptr);
+    t_elt_listeVoiles& entry = *placed;
     ASSERT_NE(entry.VoileSk, nullptr);
     EXPECT_EQ(entry.VoileSk->Getidentificateur(), "Main");
     EXPECT_EQ(entry.VoileSk->Getfilename(), "Mould.lmv");

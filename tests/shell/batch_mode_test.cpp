@@ -4,6 +4,7 @@
 
 #include "platform/folders.h"
 #include "platform/gif_codec.h"
+#include "platform/png_codec.h"
 #include "platform/process.h"
 #include "settings/tarvano_software.h"
 #include "shell/start_up.h"
@@ -17,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
+#include <optional>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -182,6 +185,21 @@ TEST_F(BatchModeTest, RequestFolders) {
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+// The share of a batch picture's pixels that are not its transparent background.
+double opaque_share(const RgbaPicture& p_picture) {
+    int64_t opaque = 0;
+    for (int32_t y = 0; y < p_picture.height; ++y)
+        for (int32_t x = 0; x < p_picture.width; ++x)
+            opaque += p_picture.At(x, y)[3] != 0 ? 1 : 0;
+    return p_picture.width > 0 && p_picture.height > 0
+               ? static_cast<double>(opaque) / (static_cast<double>(p_picture.width) * p_picture.height)
+               : 0;
+}
+
+// The sails' cloth fills a third of the picture cropped to the boat; their outlines, seams and the
+// rig alone make a few hundredths of it.
+constexpr double kClothShare = 0.25;
+
 TEST_F(BatchModeTest, PictureOfTheSample) {
     RecordingNotifier notifier;
     request("sample.tnvbatch", TV_SHELL_SAMPLE);
@@ -190,12 +208,38 @@ TEST_F(BatchModeTest, PictureOfTheSample) {
     const std::string gif = read_text(folder + "/sample.gif");
     RgbaPicture picture;
     ASSERT_TRUE(decode_gif(reinterpret_cast<const uint8_t*>(gif.data()), gif.size(), picture));
+    EXPECT_GT(opaque_share(picture), kClothShare);
     EXPECT_TRUE(
         matches_reference(picture, std::string(TV_SHELL_TEST_DATA) + "/sample_batch.png", "sample_batch", 8));
 }
 
+// Gives the variable a value for the life of the object (the programs started meanwhile take it).
+class ScopedVariable {
+public:
+    ScopedVariable(const char* p_name, const std::string& p_value) : f_name(p_name) {
+        if (const char* value = std::getenv(p_name))
+            f_saved = value;
+        ::setenv(p_name, p_value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (f_saved)
+            ::setenv(f_name, f_saved->c_str(), 1);
+        else
+            ::unsetenv(f_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* f_name;
+    std::optional<std::string> f_saved;
+};
+
 TEST_F(BatchModeTest, TheProgramServesARequest) {
     request("sample.tnvbatch", TV_SHELL_SAMPLE);
+    // The program starts with the settings of a first start, whatever this user set.
+    const ScopedVariable config("XDG_CONFIG_HOME", temp.file("config"));
+    const ScopedVariable documents("XDG_DOCUMENTS_DIR", temp.file("documents"));
     const SpawnResult started = spawn_process(TV_PROGRAM, {"batch", folder});
     ASSERT_GT(started.pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -212,6 +256,11 @@ TEST_F(BatchModeTest, TheProgramServesARequest) {
     EXPECT_TRUE(exists("sample.png"));
     EXPECT_FALSE(exists("sample.tnvbatch"));
     EXPECT_THAT(read_text(folder + "/batch.log"), HasSubstr("sample.png"));
+    // The program's first settings show the sails' cloth in its 3D view, and so in the picture.
+    const std::string png = read_text(folder + "/sample.png");
+    RgbaPicture picture;
+    ASSERT_TRUE(decode_png(reinterpret_cast<const uint8_t*>(png.data()), png.size(), picture));
+    EXPECT_GT(opaque_share(picture), kClothShare);
 }
 
 } // namespace

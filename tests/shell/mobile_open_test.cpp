@@ -259,9 +259,11 @@ TEST_F(MobileOpenTest, AProjectOfTheServiceIsListedLoadedDownloadedAndTurnedInto
     EXPECT_TRUE(Said("Download all the pictures/videos associated to this project? (1 file)"));
     const std::string file = TFormTarvanoProjectViewer::MobileMediaFolder() + "21/TempMedia_001_001.png";
     EXPECT_EQ(test::read_text(file), "not really a picture");
-    EXPECT_EQ(
-        window->GetMobileProject().f_AppReponseList.GetReponse(0)->f_listeMedias.GetMedia(0)->f_LocalFilename,
-        file);
+    const t_AppReponse* answer = window->GetMobileProject().f_AppReponseList.GetReponse(0);
+    ASSERT_NE(answer, nullptr);
+    const t_AppMedia* medium = answer->f_listeMedias.GetMedia(0);
+    ASSERT_NE(medium, nullptr);
+    EXPECT_EQ(medium->f_LocalFilename, file);
     EXPECT_TRUE(window->GetCommands().appPictures->isEnabled());
     // Its content is no picture: it is not handed to the desktop.
     window->AppPictureItemClick(0);

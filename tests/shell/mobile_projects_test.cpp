@@ -36,6 +36,17 @@ using test::LocalHttpServer;
 using test::RecordedRequest;
 using test::ScriptedAnswer;
 
+// The local file of a medium of an answer; a missing answer or medium fails the test.
+std::string medium_file_name(const t_AppProject& p_project, int32_t p_answer, int32_t p_medium) {
+    const t_AppReponse* answer = p_project.f_AppReponseList.GetReponse(p_answer);
+    const t_AppMedia* medium = answer != nullptr ? answer->f_listeMedias.GetMedia(p_medium) : nullptr;
+    if (medium == nullptr) {
+        ADD_FAILURE() << "no medium " << p_medium << " in answer " << p_answer;
+        return "(no medium)";
+    }
+    return medium->f_LocalFilename;
+}
+
 std::string mobile_fake_user(int p_id, const std::string& p_first, const std::string& p_role,
                              int p_projects) {
     return R"({"id": )" + std::to_string(p_id) + R"(, "firstname": ")" + p_first + R"(", "lastname": "Smith",
@@ -211,7 +222,7 @@ TEST_F(MobileProjectsDialogTest, MediaAreDownloadedUnderTheirAnswerAndMediumNumb
     dialog->DownloadAllReponseMedia(dialog->GetBaseAddress(), tmp, project);
     const std::string twelfth = tmp + "17/TempMedia_003_012.jpg";
     EXPECT_EQ(test::read_text(twelfth), "bytes of /api/media/p12.JPG");
-    EXPECT_EQ(project.f_AppReponseList.GetReponse(2)->f_listeMedias.GetMedia(11)->f_LocalFilename, twelfth);
+    EXPECT_EQ(medium_file_name(project, 2, 11), twelfth);
     EXPECT_TRUE(fs::exists(tmp + "17/TempMedia_001_001.png"));
     EXPECT_FALSE(fs::exists(tmp + "17/stale.jpg"));
     EXPECT_EQ(dialog->f_FormWorkProgressStatus->textInfo(), "Download complete! (13 files)");
@@ -236,9 +247,7 @@ TEST_F(MobileProjectsDialogTest, AFailedDownloadLosesNoFileAndNamesTheMediumThat
     ASSERT_TRUE(mobile_read_project(R"({"id": 17, "responses": [{"id": 1, "medias": [{"path": "media/a.png"},
         {"path": "media/b.png"}, {"path": "media/c.png"}]}]})",
                                     project));
-    const auto local_name = [&project](int p_medium) {
-        return project.f_AppReponseList.GetReponse(0)->f_listeMedias.GetMedia(p_medium)->f_LocalFilename;
-    };
+    const auto local_name = [&project](int p_medium) { return medium_file_name(project, 0, p_medium); };
     const std::string tmp = temp.file("Morvel/tmp/");
     const std::string folder = tmp + "17/";
     fs::create_directories(folder);
@@ -295,9 +304,7 @@ TEST_F(MobileProjectsDialogTest, ADownloadWhoseFileCannotTakeItsPlaceLosesNoFile
     t_AppProject project;
     ASSERT_TRUE(mobile_read_project(mobile_fake_project(), project));
     const auto local_name = [&project](int p_answer, int p_medium) {
-        return project.f_AppReponseList.GetReponse(p_answer)
-            ->f_listeMedias.GetMedia(p_medium)
-            ->f_LocalFilename;
+        return medium_file_name(project, p_answer, p_medium);
     };
     const std::string tmp = temp.file("Morvel/tmp/");
     const std::string folder = tmp + "17/";
@@ -380,7 +387,7 @@ TEST_F(MobileProjectsDialogTest, ACancelledRequestOrDownloadChangesNothing) {
     EXPECT_TRUE(fs::exists(tmp + "17/stale.jpg"));
     EXPECT_FALSE(fs::exists(tmp + "17/TempMedia_001_001.png"));
     EXPECT_FALSE(fs::exists(tmp + "17.download"));
-    EXPECT_TRUE(project.f_AppReponseList.GetReponse(0)->f_listeMedias.GetMedia(0)->f_LocalFilename.empty());
+    EXPECT_TRUE(medium_file_name(project, 0, 0).empty());
     EXPECT_TRUE(progress.isHidden());
 
     const std::string single = temp.file("one.png");

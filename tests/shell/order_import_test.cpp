@@ -38,8 +38,13 @@ protected:
         return false;
     }
 
+    const t_bateau* Boat0() const {
+        const t_TarvanoViewerProject* project = window->GetProject();
+        return project != nullptr ? project->GetBoat0() : nullptr;
+    }
+
     int32_t SailCount() const {
-        const t_bateau* boat = window->GetProject()->GetBoat0();
+        const t_bateau* boat = Boat0();
         return boat == nullptr ? 0 : boat->Getliste_voiles().GetCount();
     }
 
@@ -70,7 +75,8 @@ TEST_F(OrderImportTest, EmptyWindowGetsABoatSheetAndTheReport) {
 
 TEST_F(OrderImportTest, LoadedProjectLosesItsSailsOnlyWhenTheUserAgrees) {
     ASSERT_EQ(window->LoadProjectFile(test::project_files().plain, nullptr, true), 0);
-    const t_bateau* boat = window->GetProject()->GetBoat0();
+    const t_bateau* boat = Boat0();
+    ASSERT_NE(boat, nullptr);
     const int32_t boats = window->GetProject()->f_boats.GetCount();
     const int32_t rigElements = boat->Getrig().Getelements().GetCount();
     const int32_t sheets = window->GetProject()->f_sheets.GetCount();
@@ -96,7 +102,9 @@ TEST_F(OrderImportTest, LoadedProjectLosesItsSailsOnlyWhenTheUserAgrees) {
     window->ImportOrderFile(order);
     EXPECT_EQ(SailCount(), 0);
     EXPECT_EQ(window->GetProject()->f_boats.GetCount(), boats);
-    EXPECT_EQ(window->GetProject()->GetBoat0()->Getrig().Getelements().GetCount(), rigElements);
+    const t_bateau* kept = Boat0();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Getrig().Getelements().GetCount(), rigElements);
     EXPECT_EQ(window->GetProject()->f_sheets.GetCount(), 1);
     EXPECT_TRUE(std::filesystem::exists(temp.file("tmp/MorvelInfoFromKrn.txt")));
 }

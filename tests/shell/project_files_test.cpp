@@ -5,8 +5,10 @@
 #include "boat/project/materials_mapping.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "settings/config_record.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
+#include "view/render/visu_skeleton_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,53 @@ TEST(MeasurementRules, TheProjectCacheBeforeTheFile) {
 
     EXPECT_EQ(find_measurement_rule_lines(&project, dir.file("none.mru"), lines), RuleLinesSource::None);
     EXPECT_EQ(lines.GetCount(), 0);
+}
+
+// A stored configuration with the given flags on.
+t_configVisu configuration_with(const std::string& p_name, const std::vector<size_t>& p_flags) {
+    t_configVisu config;
+    config.nom = p_name;
+    for (const size_t flag : p_flags)
+        config.configFlags[flag] = true;
+    return config;
+}
+
+TEST(ProjectViewSwitches, TheViewsStartingConfigurationThenThePublishedSwitches) {
+    ConfVisuGroup stored;
+    t_TarvanoViewerProject project;
+    EXPECT_EQ(project_view_toggles(stored, project), VisuSkeletonToggles{}) << "no stored configuration";
+
+    // The cloth (volume, panels, all sails, boat and mast), or the skeleton alone.
+    stored.configArray = {configuration_with("Cloth", {4, 15, 23, 24}), configuration_with("Lines", {8})};
+    struct Case {
+        int32_t current;
+        bool cloth;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{-1, true}, Case{2, true}}) {
+        stored.visuConfigEnCour = c.current;
+        const VisuSkeletonToggles toggles = project_view_toggles(stored, project);
+        EXPECT_EQ(toggles.Volume, c.cloth) << c.current;
+        EXPECT_EQ(toggles.Panels, c.cloth) << c.current;
+        EXPECT_EQ(toggles.BoatMast, c.cloth) << c.current;
+        EXPECT_EQ(toggles.Skeleton, !c.cloth) << c.current;
+    }
+
+    // A project that publishes its switches (the skeleton alone) replaces the starting ones, unless
+    // it asks for them to be left.
+    stored.visuConfigEnCour = 0;
+    project.SetDisplayFlag(100, true);
+    project.SetDisplayFlag(8, true);
+    t_configVisu published;
+    ASSERT_TRUE(published_view_config(project, published));
+    EXPECT_EQ(published, configuration_with("Designer", {8}));
+    VisuSkeletonToggles toggles = project_view_toggles(stored, project);
+    EXPECT_TRUE(toggles.Skeleton);
+    EXPECT_FALSE(toggles.Volume);
+    project.f_applyStoredConfiguration = 0;
+    EXPECT_FALSE(published_view_config(project, published));
+    toggles = project_view_toggles(stored, project);
+    EXPECT_FALSE(toggles.Skeleton);
+    EXPECT_TRUE(toggles.Volume);
 }
 
 } // namespace

@@ -85,13 +85,14 @@ RgbaPicture with_transparent_background(const RgbaPicture& p_picture, BatchColou
     return result;
 }
 
-RgbaPicture render_boat_picture(t_bateau& p_boat, t_VoileSk* p_currentSail) {
+RgbaPicture render_boat_picture(t_bateau& p_boat, t_VoileSk* p_currentSail,
+                                const VisuSkeletonToggles& p_toggles) {
     OffscreenContext context(kBatchPictureWidth, kBatchPictureHeight);
     OffscreenHost host;
     ViewerRenderer viewer;
     VisuSkeletonScene scene(viewer, host);
     VisuSkeletonToggles& toggles = scene.GetToggles();
-    toggles.AllSails = true;
+    toggles = p_toggles;
     toggles.Trihedron = false;
     toggles.RefPlan = false;
     toggles.RefScale = false;

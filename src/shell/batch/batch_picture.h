@@ -10,6 +10,7 @@ namespace tv {
 
 class t_VoileSk;
 class t_bateau;
+struct VisuSkeletonToggles;
 
 struct BatchColour {
     uint8_t r = 0;
@@ -42,10 +43,12 @@ ContentRect content_rectangle(const RgbaPicture& p_picture, BatchColour p_backgr
 // The part of the picture inside the rectangle.
 RgbaPicture crop_picture(const RgbaPicture& p_picture, const ContentRect& p_rect);
 
-// The boat drawn offscreen at the batch size on the flat background: all its sails, no trihedron,
-// reference plane or reference scale model; the camera in front of the current sail, or on the
-// whole rig without one. Raises when the machine gives no offscreen context.
-RgbaPicture render_boat_picture(t_bateau& p_boat, t_VoileSk* p_currentSail);
+// The boat drawn offscreen at the batch size on the flat background, with the display switches the
+// 3D view shows it with (p_toggles) but for the trihedron, the reference plane, the reference scale
+// model and the measurement-rule list, which are left out; the camera in front of the current sail,
+// or on the whole rig without one. Raises when the machine gives no offscreen context.
+RgbaPicture render_boat_picture(t_bateau& p_boat, t_VoileSk* p_currentSail,
+                                const VisuSkeletonToggles& p_toggles);
 
 // The picture with alpha 0 where it has the background colour, 255 elsewhere.
 RgbaPicture with_transparent_background(const RgbaPicture& p_picture, BatchColour p_background);

@@ -80,7 +80,12 @@ std::string variable_text(const SheetVariableValue& p_value) {
 }
 
 bool has_template(const t_SailSpecExcelExport& p_definition) {
-    return !p_definition.f_TemplateFileName.empty() && p_definition.f_Template.Bytes().size() > 0;
+    if (p_definition.f_TemplateFileName.empty())
+        return false;
+    // A named copy: GCC 12 at -O2 takes the release of a temporary one, inlined into the caller,
+    // for a delete of a pointer into the middle of a block (a false alarm).
+    const std::vector<uint8_t> bytes = p_definition.f_Template.Bytes();
+    return !bytes.empty();
 }
 
 // The template's own file name: a name from a project file never leads out of the folder it is

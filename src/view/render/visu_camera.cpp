@@ -170,4 +170,10 @@ void apply_view_config_flags(const t_configVisu& p_config, VisuSkeletonToggles& 
     }
 }
 
+int32_t starting_view_config_index(int32_t p_stored, int32_t p_count) {
+    if (p_count <= 0)
+        return -1;
+    return p_stored >= 0 && p_stored < p_count ? p_stored : 0;
+}
+
 } // namespace tv

@@ -97,5 +97,8 @@ bool read_user_number(std::string_view p_text, double& pv_value);
 // negation of flag 32, the projection from flag 34).
 t_configVisu view_config_from_toggles(const VisuSkeletonToggles& p_toggles);
 void apply_view_config_flags(const t_configVisu& p_config, VisuSkeletonToggles& pv_toggles);
+// Which of the p_count stored configurations the 3D view applies when it is made: the one the
+// settings name (p_stored), the first when that one is out of range, none (-1) without any.
+int32_t starting_view_config_index(int32_t p_stored, int32_t p_count);
 
 } // namespace tv

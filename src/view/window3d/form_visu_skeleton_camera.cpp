@@ -413,14 +413,10 @@ void TFormVisuSkeleton::LoadViewListsAtCreation() {
         f_viewPoints.ajouter(vp);
     FillViewPointMenu();
     LoadViewConfigList();
-    f_currentConfig = config.confVisu.visuConfigEnCour;
-    if (f_listeConfigVisu.GetCount() == 0) {
-        f_currentConfig = -1;
-        return;
-    }
-    if (f_currentConfig < 0 || f_currentConfig >= f_listeConfigVisu.GetCount())
-        f_currentConfig = 0;
-    ApplyViewConfig(f_listeConfigVisu.get_element(f_currentConfig));
+    f_currentConfig =
+        starting_view_config_index(config.confVisu.visuConfigEnCour, f_listeConfigVisu.GetCount());
+    if (f_currentConfig >= 0)
+        ApplyViewConfig(f_listeConfigVisu.get_element(f_currentConfig));
 }
 
 void TFormVisuSkeleton::StoreViewLists() {
