@@ -926,6 +926,9 @@ bool written_in_object_frame(const std::string& p_kind, int64_t p_flags) {
     return p_kind == "CIRCLE" || p_kind == "ARC" || p_kind == "TEXT" || p_kind == "LWPOLYLINE";
 }
 
+// The most entities read from one file, placed block entities included.
+constexpr int64_t kDxfMaxEntities = 1000000;
+
 // The model, the block definitions and the placements of a drawing's lines.
 class DxfScanner {
 public:
@@ -948,6 +951,9 @@ public:
         if (f_tooDeep)
             cut("blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
                 " levels are left out");
+        if (f_truncated)
+            cut("the drawing places more than " + DxfCountText(kDxfMaxEntities) +
+                " entities; the others are not read");
         return leftOut;
     }
 
@@ -1106,6 +1112,10 @@ private:
 
     // Hands the entity over; one that builds nothing takes a step.
     void Visit(const DxfScanItem& p_item, const DxfPlacement& p_placement) {
+        if (++f_visited > kDxfMaxEntities) {
+            f_truncated = true;
+            return;
+        }
         const int64_t spent = f_budget.Spent();
         f_visit({p_item.kind, p_item.begin, p_item.end, p_item.frame.Then(p_placement)});
         if (f_budget.Spent() == spent)
@@ -1118,7 +1128,7 @@ private:
     void Expand(const std::vector<DxfScanItem>& p_items, const DxfPlacement& p_placement,
                 std::vector<const DxfScanBlock*>& pv_chaine) {
         for (const DxfScanItem& item : p_items) {
-            if (f_budget.Passed())
+            if (f_budget.Passed() || f_truncated)
                 return;
             if (item.target == nullptr) {
                 Visit(item, p_placement);
@@ -1142,8 +1152,8 @@ private:
             const double cosinus = std::cos(angle);
             const double sinus = std::sin(angle);
             pv_chaine.push_back(block);
-            for (int64_t row = 0; row < rows && !f_budget.Passed(); ++row)
-                for (int64_t column = 0; column < columns && !f_budget.Passed(); ++column) {
+            for (int64_t row = 0; row < rows && !f_budget.Passed() && !f_truncated; ++row)
+                for (int64_t column = 0; column < columns && !f_budget.Passed() && !f_truncated; ++column) {
                     const double x = static_cast<double>(column) * item.columnSpacing;
                     const double y = static_cast<double>(row) * item.rowSpacing;
                     const t_vect3 position{static_cast<float>(item.position[0] + x * cosinus - y * sinus),
@@ -1167,8 +1177,10 @@ private:
     const std::function<void(const DxfPlacedEntity&)>& f_visit;
     std::vector<DxfScanItem> f_model;
     std::map<std::string, DxfScanBlock> f_blocks;
+    int64_t f_visited = 0;
     bool f_tooDeep = false;
     bool f_cycles = false;
+    bool f_truncated = false;
 };
 
 } // namespace
