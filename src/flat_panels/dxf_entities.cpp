@@ -87,15 +87,16 @@ std::optional<DxfExtent> dxf_extent(const t_element_dxf& e, int64_t& pv_points) 
 
 using DxfExtents = std::vector<std::optional<DxfExtent>>;
 
-// The extents of the records in order, each measured once. With a budget, the points sampling the
-// ellipses are spent from it, and the extents end before the record whose points pass it.
-DxfExtents dxf_extents(const std::vector<const t_element_dxf*>& p_records, DxfPanelBudget* pv_budget) {
+// The extents of the records in order, each measured once. The points that sample ellipses to
+// measure them are freed at once: they take time, not room, and are counted apart from those that
+// stay; past p_points of them (none when negative) the extents end before the record that passes.
+DxfExtents dxf_extents(const std::vector<const t_element_dxf*>& p_records, int64_t p_points) {
     DxfExtents extents;
     extents.reserve(p_records.size());
+    int64_t measured = 0;
     for (const t_element_dxf* e : p_records) {
-        int64_t points = 0;
-        std::optional<DxfExtent> x = dxf_extent(*e, points);
-        if (pv_budget != nullptr && points > 0 && !pv_budget->SpendPoints(points))
+        std::optional<DxfExtent> x = dxf_extent(*e, measured);
+        if (p_points >= 0 && measured > p_points)
             break;
         extents.push_back(x);
     }
@@ -179,7 +180,7 @@ std::string dxf_key(const std::string& p_text) {
 
 const int64_t kDxfMaxPanelRecords = 250'000;
 const int64_t kDxfMaxPanelElements = 250'000;
-const int64_t kDxfMaxPanelPoints = 6'000'000;
+const int64_t kDxfMaxPanelPoints = 5'000'000;
 const int64_t kDxfMaxPlainPanelPoints = 800'000;
 const int64_t kDxfMaxPanelSteps = 1'000'000;
 
@@ -346,31 +347,31 @@ int32_t start_record(const std::vector<const t_element_dxf*>& p_records, const D
 
 int32_t t_liste_dxf::MinX(float& pv_valeur) const {
     int32_t i = -1;
-    pv_valeur = min_x(dxf_extents(record_pointers(f_elements), nullptr), &i);
+    pv_valeur = min_x(dxf_extents(record_pointers(f_elements), -1), &i);
     return i;
 }
 
 int32_t t_liste_dxf::MinY(float& pv_valeur) const {
     int32_t i = -1;
-    pv_valeur = min_y(dxf_extents(record_pointers(f_elements), nullptr), &i);
+    pv_valeur = min_y(dxf_extents(record_pointers(f_elements), -1), &i);
     return i;
 }
 
 int32_t t_liste_dxf::MaxX(float& pv_valeur) const {
     int32_t i = -1;
-    pv_valeur = max_x(dxf_extents(record_pointers(f_elements), nullptr), &i);
+    pv_valeur = max_x(dxf_extents(record_pointers(f_elements), -1), &i);
     return i;
 }
 
 int32_t t_liste_dxf::MaxY(float& pv_valeur) const {
     int32_t i = -1;
-    pv_valeur = max_y(dxf_extents(record_pointers(f_elements), nullptr), &i);
+    pv_valeur = max_y(dxf_extents(record_pointers(f_elements), -1), &i);
     return i;
 }
 
 int32_t t_liste_dxf::IndiceElementDepart() const {
     const std::vector<const t_element_dxf*> records = record_pointers(f_elements);
-    return start_record(records, dxf_extents(records, nullptr));
+    return start_record(records, dxf_extents(records, -1));
 }
 
 t_ecriture t_liste_dxf::ElementTexteVersEcriture(const t_element_dxf& p_element) {
@@ -634,9 +635,11 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     pv_contour = std::make_unique<t_bezier>();
     pv_decoupes = std::make_unique<t_liste_bezier>();
     pv_traces = std::make_unique<t_liste_bezier>();
-    // Each record measured once; records past the points the budget gives ellipses take no part.
+    // Each record measured once; records past the points the budget gives to measure ellipses
+    // take no part.
     std::vector<const t_element_dxf*> records = record_pointers(f_elements);
-    const DxfExtents extents = dxf_extents(records, &f_budget);
+    const DxfExtents extents = dxf_extents(records, f_budget.Limits().points);
+    const bool measuredAll = extents.size() == records.size();
     records.resize(extents.size());
 
     const float minX = min_x(extents);
@@ -814,6 +817,9 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     }
     if (p_loadingMode == kDxfNoOutline)
         BezierAddSegment({0.0f, 0.0f}, {0.0f, 0.0f}, *pv_contour, 0, 0, 0, 0);
+    // Records left unmeasured pass the points as surely as those not drawn.
+    if (!measuredAll)
+        f_budget.SpendPoints(f_budget.Limits().points + 1);
     f_budget.Report(f_leftOut);
 }
 

@@ -777,14 +777,15 @@ TEST(DxfTextReader, WhatTheReadersBuildIsBoundedWhereItIsBuilt) {
          block_drawing({{"L", line}, {"G", {"0 INSERT", "2 L", "70 10", "71 10", "44 1", "45 1"}}},
                        {"0 INSERT", "2 G", "70 30", "71 30", "44 12", "45 12"}),
          false, "", "", "", 90000, 180000},
-        // Past a hundredth of the bounds: the ellipses of stretched circles and the curved pieces of
-        // arcs spend the points that measure and draw them, texts the strokes of their letters, and
-        // blocks that bring nothing the steps over them.
+        // Past a hundredth of the bounds: the ellipses of stretched circles spend the elements that
+        // draw them and the points that measure them (those not measured take no part), the curved
+        // pieces of arcs the points that draw them, texts the strokes of their letters, and blocks
+        // that bring nothing the steps over them.
         {"circles stretched by an array",
-         block_drawing({{"C", repeated(circle, 100)}}, array_of("C", 3, 3, 2)), true, points, points,
-         plainPoints, 900, 8000},
+         block_drawing({{"C", repeated(circle, 100)}}, array_of("C", 3, 3, 2)), true,
+         elements + "; " + points, elements + "; " + points, plainPoints, 900, 8000},
         {"ellipses placed in proportion", block_drawing({{"E", repeated(ellipse, 100)}}, array_of("E", 3, 3)),
-         true, points, points, "", 900, 0},
+         true, elements + "; " + points, elements + "; " + points, "", 900, 0},
         {"arcs of 359 degrees", block_drawing({{"A", repeated(arc, 100)}}, array_of("A", 30, 33)), true,
          records + "; " + points, records + "; " + points, plainPoints, 2500, 8000},
         {"a text placed by a 10 x 10 array", block_drawing({{"T", text}}, array_of("T", 10, 10)), true, "",
