@@ -144,16 +144,19 @@ void t_ImageBase_canvas::VectoriserEcritures(int32_t p_outil, bool p_deleteEcrit
         return;
     const int32_t first = p_idEcriture < 0 ? 0 : p_idEcriture;
     const int32_t last = p_idEcriture < 0 ? count - 1 : p_idEcriture;
+    // One font for all the marks, its glyphs drawn again only for a mark of another height: a
+    // drawing of tens of thousands of texts drew them anew for each.
+    t_Numeros police;
+    police.SetNumAuto(false);
+    police.SetDensite(1.0f);
+    police.SetDecX(0.0f);
+    police.SetDecY(0.0f);
+    police.SetOutil(p_outil);
+    police.SetForme(0);
     for (int32_t i = first; i <= last; ++i) {
         const t_ecriture mark = f_liste_ecriture.get_ecriture(i);
-        t_Numeros police;
-        police.SetNumAuto(false);
-        police.SetDensite(1.0f);
-        police.SetTaille(mark.E_hauteur / 2.0f);
-        police.SetDecX(0.0f);
-        police.SetDecY(0.0f);
-        police.SetOutil(p_outil);
-        police.SetForme(0);
+        if (i == first || police.GetTaille() != mark.E_hauteur / 2.0f)
+            police.SetTaille(mark.E_hauteur / 2.0f);
         t_vect2 debut = mark.E_position;
         if (mark.E_centreSurPosition) {
             const std::unique_ptr<t_polygone_2d> outline = t_liste_ecriture::EcritureOutlinePoly(mark);
