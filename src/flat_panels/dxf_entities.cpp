@@ -178,7 +178,7 @@ std::string dxf_key(const std::string& p_text) {
 
 // ---- what a reading may build ---------------------------------------------------------------
 
-const int64_t kDxfMaxPanelRecords = 250'000;
+const int64_t kDxfMaxPanelRecords = 200'000;
 const int64_t kDxfMaxPanelElements = 250'000;
 const int64_t kDxfMaxPanelPoints = 5'000'000;
 const int64_t kDxfMaxPlainPanelPoints = 800'000;

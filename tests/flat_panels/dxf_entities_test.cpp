@@ -787,7 +787,7 @@ TEST(DxfTextReader, WhatTheReadersBuildIsBoundedWhereItIsBuilt) {
         {"ellipses placed in proportion", block_drawing({{"E", repeated(ellipse, 100)}}, array_of("E", 3, 3)),
          true, elements + "; " + points, elements + "; " + points, "", 900, 0},
         {"arcs of 359 degrees", block_drawing({{"A", repeated(arc, 100)}}, array_of("A", 30, 33)), true,
-         records + "; " + points, records + "; " + points, plainPoints, 2500, 8000},
+         records + "; " + points, records + "; " + points, plainPoints, 2000, 8000},
         {"a text placed by a 10 x 10 array", block_drawing({{"T", text}}, array_of("T", 10, 10)), true, "",
          elements, "", 100, 0},
         {"blocks placed inside one another twelve deep, bringing nothing", nested_blocks(12, false), true,
