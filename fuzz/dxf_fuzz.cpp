@@ -75,9 +75,9 @@ tv::DxfBudget fuzz_budget() {
     return budget;
 }
 
-// The same for the panel readers' placing of blocks, whose list is chained three times: at 5000,
-// a 5 kB drawing placing 2500 ellipses took a second under the sanitizers to chain them.
-constexpr int64_t kFuzzPlacements = 1000;
+// The same for what the panel readers build, the program's bounds divided alike: their list is
+// chained three times.
+const tv::DxfPanelLimits kFuzzLimits = tv::DxfPanelLimits{}.Divided(100);
 
 tv::fuzz::Bytes bytes_written(const tv::t_fichierDxf2005& p_dessin, bool p_blocs, bool p_force = true) {
     tv::TStringList lignes;
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const int32_t mode : {tv::kDxfOutlineFromLeftmost, tv::kDxfOutlineFromFirst, tv::kDxfNoOutline}) {
         const std::unique_ptr<tv::t_liste_dxf> entities =
-            tv::ReadAsciiDxfEntitiesFromLines(lines, kFuzzPlacements);
+            tv::ReadAsciiDxfEntitiesFromLines(lines, kFuzzLimits);
         std::unique_ptr<tv::t_bezier> contour;
         std::unique_ptr<tv::t_liste_bezier> cuts;
         std::unique_ptr<tv::t_liste_bezier> traces;

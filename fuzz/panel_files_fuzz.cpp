@@ -19,11 +19,11 @@ namespace {
 
 constexpr uint8_t kPanelFileKinds = 6;
 
-// The placements the DXF readers let a drawing's blocks make, far below the program's (as the dxf
-// program's): at the program's, a drawing of 600 bytes places 90 000 lines, which both readers
-// read and chain in 0.3 s optimised, 3 s under the sanitizers, and the runs that reach the bound
-// would fall to a few a second.
-constexpr int64_t kFuzzPlacements = 5000;
+// What the DXF readers let a drawing build: the program's bounds divided alike, as the dxf
+// program's. At the program's, a drawing of 600 bytes places 90 000 lines, which both readers read
+// and chain in 0.3 s optimised, 3 s under the sanitizers, and the runs that reach a bound would
+// fall to a few a second.
+const tv::DxfPanelLimits kFuzzLimits = tv::DxfPanelLimits{}.Divided(100);
 
 tv::fuzz::Bytes picked_panel_file(uint8_t p_kind, const tv::fuzz::Bytes& p_bytes) {
     return tv::fuzz::with_first_byte(p_kind, p_bytes);
@@ -159,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: {
             const std::string file = tv::fuzz::scratch_file(body);
             tv::t_ImageBase plain;
-            plain.SetDxfPlacements(kFuzzPlacements);
-            panel.SetDxfPlacements(kFuzzPlacements);
+            plain.SetDxfLimits(kFuzzLimits);
+            panel.SetDxfLimits(kFuzzLimits);
             plain.LireFicDXF(file, false, 0, false);
             panel.LireFicDXF(file, true, tv::kDxfOutlineFromLeftmost, false);
             break;

@@ -682,11 +682,12 @@ const t_polygone_2d& t_bezier::GetPolygone_precis() const {
 
 float t_bezier::GetLdev() const {
     if (!f_Ldev_ok) {
+        // Summed in double: over a hundred thousand pieces a float sum drifts by a thousandth.
         const t_polygone_2d& poly = GetPolygone();
-        float sum = 0.0f;
+        double sum = 0.0;
         for (int32_t i = 0; i + 1 < poly.GetCount(); ++i)
             sum += vect2_distance(poly.get_element(i), poly.get_element(i + 1));
-        f_Ldev = sum;
+        f_Ldev = static_cast<float>(sum);
         f_Ldev_ok = true;
     }
     return f_Ldev;
@@ -695,13 +696,13 @@ float t_bezier::GetLdev() const {
 float t_bezier::Getsurface() const {
     if (!f_surface_ok) {
         const t_polygone_2d& poly = GetPolygone();
-        float sum = 0.0f;
+        double sum = 0.0;
         for (int32_t i = 0; i + 1 < poly.GetCount(); ++i) {
             const t_vect2 a = poly.get_element(i);
             const t_vect2 b = poly.get_element(i + 1);
-            sum += a[0] * b[1] - a[1] * b[0];
+            sum += double(a[0]) * b[1] - double(a[1]) * b[0];
         }
-        f_surface = std::fabs(sum) / 2.0f;
+        f_surface = static_cast<float>(std::fabs(sum) / 2.0);
         f_surface_ok = true;
     }
     return f_surface;
@@ -712,12 +713,13 @@ t_vect2 t_bezier::Getcentre() const {
     const int32_t n = poly.GetCount();
     if (n < 2)
         return {0.0f, 0.0f};
-    t_vect2 sum{0.0f, 0.0f};
+    double sx = 0.0;
+    double sy = 0.0;
     for (int32_t i = 0; i < n - 1; ++i) {
-        sum[0] += poly.get_element(i)[0];
-        sum[1] += poly.get_element(i)[1];
+        sx += poly.get_element(i)[0];
+        sy += poly.get_element(i)[1];
     }
-    return {sum[0] / static_cast<float>(n - 1), sum[1] / static_cast<float>(n - 1)};
+    return {static_cast<float>(sx / (n - 1)), static_cast<float>(sy / (n - 1))};
 }
 
 } // namespace tv

@@ -36,8 +36,9 @@ struct DxfExtent {
     float upper;
 };
 
-// The extent of a record as the start search and the extremes see it; none for a text.
-std::optional<DxfExtent> dxf_extent(const t_element_dxf& e) {
+// The extent of a record as the start search and the extremes see it; none for a text. An
+// ellipse's is that of its polyline, whose points are added to pv_points.
+std::optional<DxfExtent> dxf_extent(const t_element_dxf& e, int64_t& pv_points) {
     switch (e.fonction) {
     case t_fonction::F_LINE:
         return DxfExtent{std::min(e.pt1[0], e.pt2[0]), std::max(e.pt1[0], e.pt2[0]),
@@ -70,6 +71,7 @@ std::optional<DxfExtent> dxf_extent(const t_element_dxf& e) {
         const std::unique_ptr<t_polygone_3d> poly =
             PolyEllipseArc3d({e.pt1[0], e.pt1[1], 0.0f}, {e.pt2[0], e.pt2[1], 0.0f}, {0.0f, 0.0f, 1.0f},
                              e.param1, e.param2, e.param3);
+        pv_points += poly->GetCount();
         DxfExtent x{1e10f, -1e10f, 1e10f, -1e10f};
         for (int32_t i = 0; i < poly->GetCount(); ++i) {
             const t_vect3 p = poly->Items(i);
@@ -86,6 +88,83 @@ std::optional<DxfExtent> dxf_extent(const t_element_dxf& e) {
     return std::nullopt;
 }
 
+using DxfExtents = std::vector<std::optional<DxfExtent>>;
+
+// The extents of the records in order, each measured once. The points that sample ellipses to
+// measure them are freed at once: they take time, not room, and are counted apart from those that
+// stay; past p_points of them (none when negative) the extents end before the record that passes.
+DxfExtents dxf_extents(const std::vector<const t_element_dxf*>& p_records, int64_t p_points) {
+    DxfExtents extents;
+    extents.reserve(p_records.size());
+    int64_t measured = 0;
+    for (const t_element_dxf* e : p_records) {
+        std::optional<DxfExtent> x = dxf_extent(*e, measured);
+        if (p_points >= 0 && measured > p_points)
+            break;
+        extents.push_back(x);
+    }
+    return extents;
+}
+
+// The record of the best value of p_extreme (-1 for none) and that value in pv_valeur, from
+// p_start; a text takes the value of the record before it.
+template <class Extreme, class Better>
+int32_t extreme_of(const DxfExtents& p_extents, float p_start, float& pv_valeur, Extreme p_extreme,
+                   Better p_better) {
+    pv_valeur = p_start;
+    int32_t best = -1;
+    float previous = p_start;
+    for (size_t i = 0; i < p_extents.size(); ++i) {
+        const float value = p_extents[i] ? p_extreme(*p_extents[i]) : previous;
+        previous = value;
+        if (p_better(value, pv_valeur)) {
+            pv_valeur = value;
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
+}
+
+float min_x(const DxfExtents& p_extents, int32_t* pv_index = nullptr) {
+    float value = 0.0f;
+    const int32_t i = extreme_of(
+        p_extents, 1e10f, value, [](const DxfExtent& x) { return x.left; },
+        [](float v, float b) { return v <= b; });
+    if (pv_index != nullptr)
+        *pv_index = i;
+    return value;
+}
+
+float min_y(const DxfExtents& p_extents, int32_t* pv_index = nullptr) {
+    float value = 0.0f;
+    const int32_t i = extreme_of(
+        p_extents, 1e10f, value, [](const DxfExtent& x) { return x.lower; },
+        [](float v, float b) { return v <= b; });
+    if (pv_index != nullptr)
+        *pv_index = i;
+    return value;
+}
+
+float max_x(const DxfExtents& p_extents, int32_t* pv_index = nullptr) {
+    float value = 0.0f;
+    const int32_t i = extreme_of(
+        p_extents, -1e10f, value, [](const DxfExtent& x) { return x.right; },
+        [](float v, float b) { return v > b; });
+    if (pv_index != nullptr)
+        *pv_index = i;
+    return value;
+}
+
+float max_y(const DxfExtents& p_extents, int32_t* pv_index = nullptr) {
+    float value = 0.0f;
+    const int32_t i = extreme_of(
+        p_extents, -1e10f, value, [](const DxfExtent& x) { return x.upper; },
+        [](float v, float b) { return v > b; });
+    if (pv_index != nullptr)
+        *pv_index = i;
+    return value;
+}
+
 bool is_vertical(const t_element_dxf& e) {
     return e.pt1[0] == e.pt2[0];
 }
@@ -99,6 +178,100 @@ std::string dxf_key(const std::string& p_text) {
 }
 
 } // namespace
+
+// ---- what a reading may build ---------------------------------------------------------------
+
+const int64_t kDxfMaxPanelRecords = 200'000;
+const int64_t kDxfMaxPanelElements = 250'000;
+const int64_t kDxfMaxPanelPoints = 5'000'000;
+const int64_t kDxfMaxPlainPanelPoints = 800'000;
+const int64_t kDxfMaxPanelSteps = 1'000'000;
+
+DxfPanelLimits DxfPanelLimits::Divided(int64_t p_divisor) const {
+    const int64_t d = std::max<int64_t>(p_divisor, 1);
+    const auto part = [d](int64_t v) { return std::max<int64_t>(v / d, 1); };
+    return {part(records), part(elements), part(points), part(plainPoints), part(steps)};
+}
+
+DxfPanelBudget::DxfPanelBudget(const DxfPanelLimits& p_limits) : f_limits(p_limits) {}
+
+int64_t DxfPanelBudget::Limit(Kind p_kind) const {
+    switch (p_kind) {
+    case kRecords:
+        return f_limits.records;
+    case kElements:
+        return f_limits.elements;
+    case kPoints:
+        return f_limits.points;
+    case kPlainPoints:
+        return f_limits.plainPoints;
+    case kSteps:
+    case kKinds:
+        break;
+    }
+    return f_limits.steps;
+}
+
+bool DxfPanelBudget::Spend(Kind p_kind, int64_t p_count) {
+    if (f_passed[p_kind] || p_count > Limit(p_kind) - f_spent[p_kind]) {
+        f_passed[p_kind] = true;
+        return false;
+    }
+    f_spent[p_kind] += p_count;
+    return true;
+}
+
+bool DxfPanelBudget::Passed() const {
+    return std::find(f_passed.begin(), f_passed.end(), true) != f_passed.end();
+}
+
+int64_t DxfPanelBudget::Spent() const {
+    int64_t total = 0;
+    for (const int64_t spent : f_spent)
+        total += spent;
+    return total;
+}
+
+void DxfPanelBudget::Report(DxfLeftOut& pv_leftOut) {
+    for (size_t k = 0; k < kKinds; ++k) {
+        if (!f_passed[k] || f_reported[k])
+            continue;
+        f_reported[k] = true;
+        const std::string count = DxfCountText(Limit(static_cast<Kind>(k)));
+        std::string reason;
+        switch (static_cast<Kind>(k)) {
+        case kPlainPoints:
+            reason = "it makes more than " + count +
+                     " points once its blocks are placed, more than a panel drawing holds: those past them "
+                     "are not "
+                     "read";
+            break;
+        case kRecords:
+            reason = "it holds more than " + count +
+                     " pieces once its blocks are placed, more than a panel drawing holds: those past them "
+                     "are not "
+                     "read";
+            break;
+        case kElements:
+            reason = "its outline, cut-outs, traces and lettering take more than " + count +
+                     " curve elements, more than a panel drawing holds: those past them are not drawn";
+            break;
+        case kPoints:
+            reason =
+                "its curves take more than " + count +
+                " points to measure and draw, more than a panel drawing holds: the pieces past them are not "
+                "drawn";
+            break;
+        case kSteps:
+        case kKinds:
+            reason = "its blocks pass over more than " + count +
+                     " entities and placements that draw nothing: what lies past them is not read";
+            break;
+        }
+        Log("DXF: " + reason);
+        pv_leftOut.AddCut(reason);
+    }
+}
 
 // ---- the list -------------------------------------------------------------------------------------
 
@@ -132,75 +305,76 @@ void t_liste_dxf::supprime(int32_t i) {
     f_elements.erase(f_elements.begin() + i);
 }
 
-template <class Extreme, class Better>
-int32_t t_liste_dxf::extreme(float p_start, float& pv_valeur, Extreme p_extreme, Better p_better) const {
-    pv_valeur = p_start;
-    int32_t best = -1;
-    float previous = p_start;
-    for (int32_t i = 0; i < GetCount(); ++i) {
-        const std::optional<DxfExtent> x = dxf_extent(*f_elements[static_cast<size_t>(i)]);
-        const float value = x ? p_extreme(*x) : previous;
-        previous = value;
-        if (p_better(value, pv_valeur)) {
-            pv_valeur = value;
-            best = i;
-        }
-    }
-    return best;
+namespace {
+
+std::vector<const t_element_dxf*>
+record_pointers(const std::vector<std::unique_ptr<t_element_dxf>>& p_elements) {
+    std::vector<const t_element_dxf*> records;
+    records.reserve(p_elements.size());
+    for (const std::unique_ptr<t_element_dxf>& e : p_elements)
+        records.push_back(e.get());
+    return records;
 }
 
-int32_t t_liste_dxf::MinX(float& pv_valeur) const {
-    return extreme(
-        1e10f, pv_valeur, [](const DxfExtent& x) { return x.left; }, [](float v, float b) { return v <= b; });
-}
-
-int32_t t_liste_dxf::MinY(float& pv_valeur) const {
-    return extreme(
-        1e10f, pv_valeur, [](const DxfExtent& x) { return x.lower; },
-        [](float v, float b) { return v <= b; });
-}
-
-int32_t t_liste_dxf::MaxX(float& pv_valeur) const {
-    return extreme(
-        -1e10f, pv_valeur, [](const DxfExtent& x) { return x.right; },
-        [](float v, float b) { return v > b; });
-}
-
-int32_t t_liste_dxf::MaxY(float& pv_valeur) const {
-    return extreme(
-        -1e10f, pv_valeur, [](const DxfExtent& x) { return x.upper; },
-        [](float v, float b) { return v > b; });
-}
-
-int32_t t_liste_dxf::IndiceElementDepart() const {
-    float left = 0.0f;
-    float right = 0.0f;
-    MinX(left);
-    MaxX(right);
+// The record the outline starts at among the records whose extents are given.
+int32_t start_record(const std::vector<const t_element_dxf*>& p_records, const DxfExtents& p_extents) {
+    const float left = min_x(p_extents);
+    const float right = max_x(p_extents);
     const float tolerance = (right - left) / 8000.0f;
     for (const bool withPoints : {false, true}) {
         float best = 1e10f;
         int32_t bestIndex = -1;
-        for (int32_t i = 0; i < GetCount(); ++i) {
-            const t_element_dxf& e = *f_elements[static_cast<size_t>(i)];
+        for (size_t i = 0; i < p_extents.size(); ++i) {
+            const t_element_dxf& e = *p_records[i];
             if (e.fonction == t_fonction::F_TEXT || (e.fonction == t_fonction::F_POINT && !withPoints))
                 continue;
-            const float lx = dxf_extent(e)->left;
+            const float lx = p_extents[i]->left;
             if (lx > best + tolerance)
                 continue;
             if (bestIndex >= 0 && !(lx < best - tolerance)) {
-                const t_element_dxf& b = *f_elements[static_cast<size_t>(bestIndex)];
+                const t_element_dxf& b = *p_records[static_cast<size_t>(bestIndex)];
                 if (b.fonction == t_fonction::F_LINE &&
                     (is_vertical(b) || !(is_vertical(e) || abs_slope(e) >= abs_slope(b))))
                     continue;
             }
-            bestIndex = i;
+            bestIndex = static_cast<int32_t>(i);
             best = std::min(best, lx);
         }
         if (bestIndex >= 0)
             return bestIndex;
     }
     return -1;
+}
+
+} // namespace
+
+int32_t t_liste_dxf::MinX(float& pv_valeur) const {
+    int32_t i = -1;
+    pv_valeur = min_x(dxf_extents(record_pointers(f_elements), -1), &i);
+    return i;
+}
+
+int32_t t_liste_dxf::MinY(float& pv_valeur) const {
+    int32_t i = -1;
+    pv_valeur = min_y(dxf_extents(record_pointers(f_elements), -1), &i);
+    return i;
+}
+
+int32_t t_liste_dxf::MaxX(float& pv_valeur) const {
+    int32_t i = -1;
+    pv_valeur = max_x(dxf_extents(record_pointers(f_elements), -1), &i);
+    return i;
+}
+
+int32_t t_liste_dxf::MaxY(float& pv_valeur) const {
+    int32_t i = -1;
+    pv_valeur = max_y(dxf_extents(record_pointers(f_elements), -1), &i);
+    return i;
+}
+
+int32_t t_liste_dxf::IndiceElementDepart() const {
+    const std::vector<const t_element_dxf*> records = record_pointers(f_elements);
+    return start_record(records, dxf_extents(records, -1));
 }
 
 t_ecriture t_liste_dxf::ElementTexteVersEcriture(const t_element_dxf& p_element) {
@@ -247,7 +421,7 @@ struct DxfChain {
 // the records in list order found.
 class DxfEndCells {
 public:
-    DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon);
+    DxfEndCells(const std::vector<const t_element_dxf*>& p_records, float p_epsilon);
 
     // Takes the record's ends out of the cells.
     void Remove(int32_t p_record);
@@ -314,7 +488,7 @@ bool finite_point(t_vect2 p) {
     return std::isfinite(p[0]) && std::isfinite(p[1]);
 }
 
-DxfEndCells::DxfEndCells(const std::vector<t_element_dxf*>& p_records, float p_epsilon)
+DxfEndCells::DxfEndCells(const std::vector<const t_element_dxf*>& p_records, float p_epsilon)
     : f_endOf(p_records.size(), {-1, -1}) {
     // No distance is below a joining distance that is not above 0, and no distance from an end
     // that is not a finite point is below any: those ends are left out.
@@ -408,6 +582,17 @@ int32_t DxfEndCells::First(t_vect2 p_near, int32_t p_before, Close p_close, Acce
     return best < p_before ? best : -1;
 }
 
+// The points the polygons of the elements from p_first on are drawn with: a straight element's two
+// ends, a curved one's samples.
+int64_t polygon_points(const t_bezier& p_path, int32_t p_first) {
+    int64_t points = 0;
+    for (int32_t i = p_first; i < p_path.GetCount(); ++i) {
+        const t_element_bezier& e = *p_path.get_element(i);
+        points += e.GetSegment() ? 2 : int64_t(e.Getprecision()) + 1;
+    }
+    return points;
+}
+
 // The pieces joined in front of a chain, kept to be placed there at once when the chain ends.
 struct DxfFrontPiece {
     const t_element_dxf* record;
@@ -453,19 +638,17 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     pv_contour = std::make_unique<t_bezier>();
     pv_decoupes = std::make_unique<t_liste_bezier>();
     pv_traces = std::make_unique<t_liste_bezier>();
-    std::vector<t_element_dxf*> records;
-    records.reserve(f_elements.size());
-    for (const std::unique_ptr<t_element_dxf>& e : f_elements)
-        records.push_back(e.get());
+    // Each record measured once; records past the points the budget gives to measure ellipses
+    // take no part.
+    std::vector<const t_element_dxf*> records = record_pointers(f_elements);
+    const DxfExtents extents = dxf_extents(records, f_budget.Limits().points);
+    const bool measuredAll = extents.size() == records.size();
+    records.resize(extents.size());
 
-    float minX = 0.0f;
-    float maxX = 0.0f;
-    float minY = 0.0f;
-    float maxY = 0.0f;
-    MinX(minX);
-    MaxX(maxX);
-    MinY(minY);
-    MaxY(maxY);
+    const float minX = min_x(extents);
+    const float maxX = max_x(extents);
+    const float minY = min_y(extents);
+    const float maxY = max_y(extents);
     const float D = std::max(maxX - minX, maxY - minY);
     const float epsilon = D / 1000000.0f * static_cast<float>(p_facteurTolerance);
     const auto PointsProches = [epsilon](t_vect2 a, t_vect2 b) {
@@ -482,14 +665,32 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
 
     int32_t depart = 0;
     if (p_loadingMode == kDxfOutlineFromLeftmost)
-        depart = std::max(IndiceElementDepart(), 0);
+        depart = std::max(start_record(records, extents), 0);
     // The match kind of the last search; a first arc, before any search, runs from pt3 to pt2.
     int32_t typeMatch = -1;
     bool outline = p_loadingMode != kDxfNoOutline;
     std::string outlineLayer;
     std::vector<DxfFrontPiece> front;
+    // The elements each piece adds, and the points their polygons are drawn with, are spent as
+    // they are built; past the budget the chaining stops, and the pieces not yet chained are not
+    // drawn.
+    bool full = false;
+    const auto spend = [&](const t_bezier& p_piece) {
+        full = full || !f_budget.SpendElements(p_piece.GetCount()) ||
+               !f_budget.SpendPoints(polygon_points(p_piece, 0));
+        return !full;
+    };
+    // A piece is built apart and joins its path only when the budget gives it.
+    const auto place = [&](t_bezier& pv_path, const auto& p_build) {
+        t_bezier piece;
+        p_build(piece);
+        if (!spend(piece))
+            return false;
+        pv_path.AjouteBezier(piece, false);
+        return true;
+    };
 
-    while (!travail.Empty()) {
+    while (!travail.Empty() && !full) {
         const bool isOutline = outline;
         outline = false;
         const int32_t taken = isOutline ? depart : travail.First();
@@ -500,34 +701,42 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
             outlineLayer = first.layer;
             chain.path = pv_contour.get();
         } else if (first.fonction != t_fonction::F_TEXT) {
+            // A path of its own weighs as an element: a drawing of loose pieces makes one each.
+            if (!f_budget.SpendElements()) {
+                full = true;
+                break;
+            }
             t_liste_bezier& list = trim_text(first.layer) == "11" ? *pv_decoupes : *pv_traces;
             chain.path = list.get_element(list.ajouter_element(std::make_unique<t_bezier>()));
         }
         bool grows = false;
         switch (first.fonction) {
         case t_fonction::F_LINE:
-            BezierAddSegment(first.pt1, first.pt2, *chain.path, 0, 0, 0, 0);
+            grows = place(*chain.path,
+                          [&](t_bezier& b) { BezierAddSegment(first.pt1, first.pt2, b, 0, 0, 0, 0); });
             chain.start = first.pt1;
             chain.end = first.pt2;
-            grows = true;
             break;
         case t_fonction::F_ARC: {
             const bool forward = typeMatch == 2;
-            BezierAddArc(first.pt1, first.pt2, first.pt3, forward, true, *chain.path, first.sweep);
+            grows = place(*chain.path, [&](t_bezier& b) {
+                BezierAddArc(first.pt1, first.pt2, first.pt3, forward, true, b, first.sweep);
+            });
             chain.start = forward ? first.pt2 : first.pt3;
             chain.end = forward ? first.pt3 : first.pt2;
-            grows = true;
             break;
         }
         case t_fonction::F_POINT:
-            BezierAddSegment(first.pt1, first.pt1, *chain.path, 0, 0, 0, 0);
+            place(*chain.path, [&](t_bezier& b) { BezierAddSegment(first.pt1, first.pt1, b, 0, 0, 0, 0); });
             break;
         case t_fonction::F_CIRCLE:
-            BezierCircle(first.pt1, first.pt2, *chain.path);
+            place(*chain.path, [&](t_bezier& b) { BezierCircle(first.pt1, first.pt2, b); });
             break;
         case t_fonction::F_ELLIPSE:
-            BezierFromEllipseArc(first.pt1, first.pt2, first.elev, first.param1, first.param2, first.param3,
-                                 *chain.path);
+            place(*chain.path, [&](t_bezier& b) {
+                BezierFromEllipseArc(first.pt1, first.pt2, first.elev, first.param1, first.param2,
+                                     first.param3, b);
+            });
             break;
         case t_fonction::F_TEXT:
             if (p_ecritures != nullptr)
@@ -571,13 +780,25 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
             const t_vect2 near = joining[typeMatch == kind ? 0 : 1];
             const t_vect2 far = joining[typeMatch == kind ? 1 : 0];
             if (atStart) {
+                // Placed at once when the chain ends, but spent now: a line is one element, an
+                // arc is built here to be counted.
+                t_bezier piece;
+                if (e.fonction == t_fonction::F_LINE)
+                    BezierAddSegment(far, near, piece, 0, 0, 0, 0);
+                else
+                    BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch != 2, true, piece);
+                if (!spend(piece))
+                    break;
                 front.push_back({&e, typeMatch});
                 chain.start = far;
             } else {
-                if (e.fonction == t_fonction::F_LINE)
-                    BezierAddSegment(near, far, *chain.path, 0, 0, 0, 0);
-                else
-                    BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch == 2, true, *chain.path, e.sweep);
+                if (!place(*chain.path, [&](t_bezier& b) {
+                        if (e.fonction == t_fonction::F_LINE)
+                            BezierAddSegment(near, far, b, 0, 0, 0, 0);
+                        else
+                            BezierAddArc(e.pt1, e.pt2, e.pt3, typeMatch == 2, true, b, e.sweep);
+                    }))
+                    break;
                 chain.end = far;
             }
             bool closed = PointsProches(chain.end, chain.start);
@@ -599,6 +820,10 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& pv_contour,
     }
     if (p_loadingMode == kDxfNoOutline)
         BezierAddSegment({0.0f, 0.0f}, {0.0f, 0.0f}, *pv_contour, 0, 0, 0, 0);
+    // Records left unmeasured pass the points as surely as those not drawn.
+    if (!measuredAll)
+        f_budget.SpendPoints(f_budget.Limits().points + 1);
+    f_budget.Report(f_leftOut);
 }
 
 // ---- where the entities lie ----------------------------------------------------------------------
@@ -681,9 +906,6 @@ struct DxfScanItem {
     int64_t rows = 1;
     double columnSpacing = 0;
     double rowSpacing = 0;
-    // A polyline: its vertices, and those of them that give a bulge.
-    int64_t vertices = 0;
-    int64_t bulges = 0;
 };
 
 struct DxfScanBlock {
@@ -699,25 +921,7 @@ double scan_number(const std::string& p_value, double p_default) {
     return value;
 }
 
-// The lines a panel reader makes of an arc, an ellipse or a bulge that a placement does not keep in
-// proportion (the most points it samples them with, less one).
-constexpr int64_t kDxfSampledLines = 72;
-
-// What the panel readers make of an item where a placement puts it, as steps of the placing: one
-// for most, one per vertex of a polyline and three more per bulge (the plain reader's points along
-// its arc), and for an arc, an ellipse or a bulge that the placement does not keep in proportion
-// the lines it becomes. A text, a block reference or a kind no reader keeps is one step all the
-// same.
-int64_t placed_cost(const DxfScanItem& p_item, const DxfPlacement& p_placement) {
-    const bool sampled = !p_placement.Similar();
-    if (p_item.kind == "LWPOLYLINE" || p_item.kind == "POLYLINE")
-        return std::max<int64_t>(1, p_item.vertices + p_item.bulges * (sampled ? kDxfSampledLines : 3));
-    if (sampled && (p_item.kind == "ARC" || p_item.kind == "ELLIPSE"))
-        return kDxfSampledLines;
-    return 1;
-}
-
-// A count of an array: at least one; a huge one is bounded by the placements anyway.
+// A count of an array: at least one; a huge one is bounded by the budget anyway.
 int64_t scan_count(const std::string& p_value) {
     const double value = scan_number(p_value, 1);
     return value >= 1 ? static_cast<int64_t>(std::min(value, 1e12)) : 1;
@@ -731,25 +935,25 @@ bool written_in_object_frame(const std::string& p_kind, int64_t p_flags) {
     return p_kind == "CIRCLE" || p_kind == "ARC" || p_kind == "TEXT" || p_kind == "LWPOLYLINE";
 }
 
+// The most entities read from one file, placed block entities included.
+constexpr int64_t kDxfMaxEntities = 1000000;
+
 // The model, the block definitions and the placements of a drawing's lines.
 class DxfScanner {
 public:
-    DxfScanner(const std::vector<std::string>& p_lines, int64_t p_placements)
-        : f_lines(p_lines), f_placements(p_placements) {}
+    DxfScanner(const std::vector<std::string>& p_lines, DxfPanelBudget& pv_budget,
+               const std::function<void(const DxfPlacedEntity&)>& p_visit)
+        : f_lines(p_lines), f_budget(pv_budget), f_visit(p_visit) {}
 
-    DxfPlacedEntities Run() {
+    DxfLeftOut Run() {
         Scan();
         Resolve();
         std::vector<const DxfScanBlock*> chaine;
         Expand(f_model, DxfPlacement{}, chaine);
-        DxfPlacedEntities result;
-        if (f_refused) {
-            result.leftOut.refusal = Refusal();
-            return result;
-        }
-        const auto cut = [&result](const std::string& p_reason) {
+        DxfLeftOut leftOut;
+        const auto cut = [&leftOut](const std::string& p_reason) {
             Log("DXF: " + p_reason);
-            result.leftOut.AddCut(p_reason);
+            leftOut.AddCut(p_reason);
         };
         if (f_cycles)
             cut("blocks placed inside themselves are not placed there again");
@@ -757,10 +961,9 @@ public:
             cut("blocks placed inside one another deeper than " + std::to_string(kDxfMaxBlockNesting) +
                 " levels are left out");
         if (f_truncated)
-            cut("the drawing places more than " + std::to_string(kDxfMaxEntities) +
+            cut("the drawing places more than " + DxfCountText(kDxfMaxEntities) +
                 " entities; the others are not read");
-        result.entities = std::move(f_out);
-        return result;
+        return leftOut;
     }
 
 private:
@@ -772,14 +975,6 @@ private:
         return i;
     }
     std::string name_at(size_t i) const { return ascii_upper(trim_view(f_lines[i + 1])); }
-    // The bulges (group 42) among the pairs from p_begin to p_end.
-    int64_t Bulges(size_t p_begin, size_t p_end) const {
-        int64_t count = 0;
-        for (size_t k = p_begin; k + 1 < p_end; k += 2)
-            count += trim_view(f_lines[k]) == "42" ? 1 : 0;
-        return count;
-    }
-
     void Scan() {
         const size_t n = f_lines.size();
         std::string section;
@@ -851,12 +1046,8 @@ private:
             size_t suite = fin;
             if (name == "POLYLINE") {
                 size_t j = fin;
-                while (code0(j) && name_at(j) == "VERTEX") {
-                    const size_t next = next_code0(j + 2);
-                    ++item.vertices;
-                    item.bulges += Bulges(j + 2, next);
-                    j = next;
-                }
+                while (code0(j) && name_at(j) == "VERTEX")
+                    j = next_code0(j + 2);
                 item.end = j;
                 suite = j;
                 if (code0(j) && name_at(j) == "SEQEND") {
@@ -880,10 +1071,6 @@ private:
                     elevation = scan_number(value, 0);
                 else if (code == "70" && !insert)
                     flags = static_cast<int64_t>(std::clamp(scan_number(value, 0), -1e9, 1e9));
-                else if (code == "10" && name == "LWPOLYLINE")
-                    ++item.vertices;
-                else if (code == "42" && name == "LWPOLYLINE")
-                    ++item.bulges;
                 if (!insert)
                     continue;
                 if (code == "2")
@@ -932,56 +1119,41 @@ private:
             resolve(block.items);
     }
 
-    // Why the drawing is refused: what the placed polylines, arcs and ellipses make beyond one step
-    // each when that took most of the budget, else its blocks placed inside one another, or else
-    // the entities they bring or the cells of its arrays, whichever took more of the budget.
-    std::string Refusal() const {
-        if (f_pieces > f_brought && f_pieces > f_cells)
-            return "once its blocks are placed it holds more than " + DxfCountText(f_placements) +
-                   " pieces, more than a panel drawing holds";
-        if (!f_nested && f_cells > f_brought)
-            return "its arrays place its blocks more than " + DxfCountText(f_placements) + " times";
-        return DxfPlacementWalk::StepsText(f_nested, f_placements);
+    // Hands the entity over; one that builds nothing takes a step.
+    void Visit(const DxfScanItem& p_item, const DxfPlacement& p_placement) {
+        if (++f_visited > kDxfMaxEntities) {
+            f_truncated = true;
+            return;
+        }
+        const int64_t spent = f_budget.Spent();
+        f_visit({p_item.kind, p_item.begin, p_item.end, p_item.frame.Then(p_placement)});
+        if (f_budget.Spent() == spent)
+            f_budget.SpendSteps();
     }
 
-    // One more step; false, and the drawing refused, past the budget.
-    bool Spend(int64_t& pv_count) {
-        ++pv_count;
-        if (f_brought + f_cells + f_pieces > f_placements)
-            f_refused = true;
-        return !f_refused;
-    }
-
-    // Every item a placed block brings is a step, whatever becomes of it (an INSERT of a block being
-    // placed, one too deep, a text), and so is every cell of an array past its first.
+    // What a placed block brings is spent as the readers build it; a placement that brings nothing
+    // (its block empty, placed already, too deep) takes a step, so that no walk goes on for ever
+    // over blocks that hold nothing but placements.
     void Expand(const std::vector<DxfScanItem>& p_items, const DxfPlacement& p_placement,
                 std::vector<const DxfScanBlock*>& pv_chaine) {
         for (const DxfScanItem& item : p_items) {
-            if (f_refused)
+            if (f_budget.Passed() || f_truncated)
                 return;
-            if (f_out.size() >= static_cast<size_t>(kDxfMaxEntities)) {
-                f_truncated = true;
-                return;
-            }
-            if (!pv_chaine.empty()) {
-                f_pieces += placed_cost(item, p_placement) - 1;
-                if (!Spend(f_brought))
-                    return;
-            }
             if (item.target == nullptr) {
-                f_out.push_back({item.kind, item.begin, item.end, item.frame.Then(p_placement)});
+                Visit(item, p_placement);
                 continue;
             }
             const DxfScanBlock* block = item.target;
             if (std::find(pv_chaine.begin(), pv_chaine.end(), block) != pv_chaine.end()) {
                 f_cycles = true;
+                f_budget.SpendSteps();
                 continue;
             }
             if (pv_chaine.size() >= static_cast<size_t>(kDxfMaxBlockNesting)) {
                 f_tooDeep = true;
+                f_budget.SpendSteps();
                 continue;
             }
-            f_nested = f_nested || !pv_chaine.empty();
             // A spacing of 0 puts every cell of that direction in one place: it is placed once.
             const int64_t columns = item.columnSpacing != 0 ? item.columns : 1;
             const int64_t rows = item.rowSpacing != 0 ? item.rows : 1;
@@ -989,47 +1161,42 @@ private:
             const double cosinus = std::cos(angle);
             const double sinus = std::sin(angle);
             pv_chaine.push_back(block);
-            for (int64_t row = 0; row < rows && !f_refused; ++row)
-                for (int64_t column = 0; column < columns && (row + column == 0 || Spend(f_cells));
-                     ++column) {
+            for (int64_t row = 0; row < rows && !f_budget.Passed() && !f_truncated; ++row)
+                for (int64_t column = 0; column < columns && !f_budget.Passed() && !f_truncated; ++column) {
                     const double x = static_cast<double>(column) * item.columnSpacing;
                     const double y = static_cast<double>(row) * item.rowSpacing;
                     const t_vect3 position{static_cast<float>(item.position[0] + x * cosinus - y * sinus),
                                            static_cast<float>(item.position[1] + x * sinus + y * cosinus),
                                            item.position[2]};
+                    const int64_t spent = f_budget.Spent();
                     Expand(block->items,
                            DxfPlacement::Insert(block->base, position, item.scaleX, item.scaleY,
                                                 item.rotation, item.extrusion)
                                .Then(p_placement),
                            pv_chaine);
+                    if (f_budget.Spent() == spent)
+                        f_budget.SpendSteps();
                 }
             pv_chaine.pop_back();
         }
     }
 
     const std::vector<std::string>& f_lines;
+    DxfPanelBudget& f_budget;
+    const std::function<void(const DxfPlacedEntity&)>& f_visit;
     std::vector<DxfScanItem> f_model;
     std::map<std::string, DxfScanBlock> f_blocks;
-    std::vector<DxfPlacedEntity> f_out;
-    // The steps the placing may take, and those taken: the items placed blocks brought, and the
-    // cells of arrays past their first.
-    int64_t f_placements;
-    int64_t f_brought = 0;
-    int64_t f_cells = 0;
-    // What the items placed blocks brought make beyond one step each.
-    int64_t f_pieces = 0;
-    bool f_truncated = false;
+    int64_t f_visited = 0;
     bool f_tooDeep = false;
     bool f_cycles = false;
-    // A block was placed inside a placed block.
-    bool f_nested = false;
-    bool f_refused = false;
+    bool f_truncated = false;
 };
 
 } // namespace
 
-DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines, int64_t p_placements) {
-    return DxfScanner(p_lines, p_placements).Run();
+DxfLeftOut PlaceDxfEntities(const std::vector<std::string>& p_lines, DxfPanelBudget& pv_budget,
+                            const std::function<void(const DxfPlacedEntity&)>& p_visit) {
+    return DxfScanner(p_lines, pv_budget, p_visit).Run();
 }
 
 // ---- the text reader ----------------------------------------------------------------------------
@@ -1063,35 +1230,32 @@ std::string_view first_token(std::string_view p_line) {
 // Reads the entities where the drawing places them, one line pair at a time.
 class DxfEntityReader {
 public:
-    DxfEntityReader(const std::vector<std::string>& p_lignes, int64_t p_placements)
-        : f_lignes(p_lignes), f_placements(p_placements) {}
+    DxfEntityReader(const std::vector<std::string>& p_lignes, const DxfPanelLimits& p_limits)
+        : f_lignes(p_lignes) {
+        f_liste->f_budget = DxfPanelBudget(p_limits);
+    }
 
     std::unique_ptr<t_liste_dxf> read() {
-        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lignes, f_placements);
-        f_liste->f_leftOut = drawing.leftOut;
-        if (!drawing.leftOut.refusal.empty()) {
-            Log("DXF: the drawing is not read: " + drawing.leftOut.refusal);
-            return std::move(f_liste);
-        }
         DxfSkipped skipped;
         DxfSkipped cut;
-        for (const DxfPlacedEntity& placed : drawing.entities) {
-            const std::optional<DxfEntityKind> kind = dxf_entity_kind(placed.kind);
-            if (!kind) {
-                skipped.Add(placed.kind);
-                continue;
-            }
-            f_ligne = placed.begin;
-            f_fin = std::min(placed.end, f_lignes.size());
-            f_finLue = false;
-            const int32_t first = f_liste->GetCount();
-            f_cutShort = false;
-            read_entity(*kind);
-            if (f_cutShort)
-                cut.Add(placed.kind);
-            if (!placed.placement.Identity())
-                place_records(first, placed.placement);
-        }
+        f_liste->f_leftOut =
+            PlaceDxfEntities(f_lignes, f_liste->f_budget, [&](const DxfPlacedEntity& placed) {
+                const std::optional<DxfEntityKind> kind = dxf_entity_kind(placed.kind);
+                if (!kind) {
+                    skipped.Add(placed.kind);
+                    return;
+                }
+                f_ligne = placed.begin;
+                f_fin = std::min(placed.end, f_lignes.size());
+                f_finLue = false;
+                const int32_t first = f_liste->GetCount();
+                f_cutShort = false;
+                read_entity(*kind);
+                if (f_cutShort)
+                    cut.Add(placed.kind);
+                if (!placed.placement.Identity())
+                    place_records(first, placed.placement);
+            });
         // What such an entity made stays, but it is no longer what the drawing shows (a closed
         // polyline is left open, a half of it missing): the caller is told.
         if (!cut.Empty()) {
@@ -1100,6 +1264,7 @@ public:
             Log("DXF: " + reason);
             f_liste->f_leftOut.AddCut(reason);
         }
+        f_liste->f_budget.Report(f_liste->f_leftOut);
         if (f_badNumbers > 0)
             Log("DXF: " + std::to_string(f_badNumbers) + " value(s) that are not numbers read as 0");
         if (!skipped.Empty()) {
@@ -1204,7 +1369,9 @@ private:
         }
     }
 
-    // Points along an arc record, counter-clockwise from its start to its end.
+    // Points along an arc record, counter-clockwise from its start to its end, one line per 5
+    // degrees: the small bulges of a panel's outline, placed scaled for the cloth's stretch, take
+    // a line each, as many as they take in proportion.
     static std::vector<t_vect2> arc_points(const t_element_dxf& e) {
         const t_vect2 C = e.pt1;
         const double r = std::hypot(e.pt2[0] - C[0], e.pt2[1] - C[1]);
@@ -1215,7 +1382,7 @@ private:
             while (sweep <= 0.0)
                 sweep += 2.0 * std::numbers::pi;
         }
-        const int n = std::max(8, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 36.0))));
+        const int n = std::max(1, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 36.0))));
         std::vector<t_vect2> points;
         for (int k = 0; k <= n; ++k) {
             const double a = a0 + sweep * k / n;
@@ -1256,7 +1423,11 @@ private:
             e.pt1 = p.Apply(p_points[k - 1]);
             e.pt2 = p.Apply(p_points[k]);
             e.idPolylineRef = f_polyline;
-            f_liste->ajoute(e);
+            // The first line stands for the record, spent already.
+            if (k == 1)
+                f_liste->ajoute(e);
+            else if (!add(e))
+                return;
         }
     }
 
@@ -1284,6 +1455,16 @@ private:
         e.param2 = 0.0f;
         e.param3 = 6.2831855f;
         return e;
+    }
+
+    // Adds a record the budget gives; false, and the reading stopped, past it.
+    bool add(const t_element_dxf& p_element) {
+        if (f_full || !f_liste->f_budget.SpendRecords()) {
+            f_full = true;
+            return false;
+        }
+        f_liste->ajoute(p_element);
+        return true;
     }
 
     float number() {
@@ -1332,12 +1513,12 @@ private:
             e.pt1 = Q;
             e.pt2 = P;
             e.idPolylineRef = f_polyline;
-            f_liste->ajoute(e);
+            add(e);
             f_lastEndIsPt3 = false;
         } else {
             t_element_dxf e = arc_from_bulge(Q, P, p_bulge);
             e.idPolylineRef = p_arcRef;
-            f_liste->ajoute(e);
+            add(e);
             f_lastEndIsPt3 = p_bulge > 0.0f;
         }
         f_entriesOfPolyline = true;
@@ -1388,7 +1569,7 @@ private:
                 t_element_dxf e = blank_element(t_fonction::F_LINE);
                 e.pt1 = f_previous;
                 e.pt2 = P;
-                f_liste->ajoute(e);
+                add(e);
                 pv_ends = true;
             }
             break;
@@ -1406,7 +1587,7 @@ private:
             t_element_dxf e = blank_element(t_fonction::F_POINT);
             e.pt1 = P;
             e.pt2 = P;
-            f_liste->ajoute(e);
+            add(e);
             pv_ends = true;
             break;
         }
@@ -1440,7 +1621,7 @@ private:
         const bool isEllipse = p_kind == DxfEntityKind::Ellipse;
         const bool isPoly = p_kind == DxfEntityKind::Polyline || p_kind == DxfEntityKind::LwPolyline;
         int64_t pairs = 0;
-        while (next_pair()) {
+        while (!f_full && next_pair()) {
             // The pair that stands for the entity's end is none of its own.
             if (++pairs > kDxfMaxPairsPerEntity && !f_finLue) {
                 f_cutShort = true;
@@ -1456,7 +1637,7 @@ private:
                     e.taille = f_value40;
                     e.texte = f_texte;
                     e.angle = f_value50;
-                    f_liste->ajoute(e);
+                    add(e);
                     return true;
                 }
                 if (p_kind == DxfEntityKind::Ellipse)
@@ -1522,7 +1703,7 @@ private:
                     e.pt1 = f_previous;
                     e.pt2 = {f_previous[0] - f_value40, f_previous[1]};
                     e.pt3 = {f_previous[0] + f_value40, f_previous[1]};
-                    f_liste->ajoute(e);
+                    add(e);
                     ends = true;
                 } else if (isEllipse) {
                     t_element_dxf e = blank_element(t_fonction::F_ELLIPSE);
@@ -1532,7 +1713,7 @@ private:
                     e.param1 = f_value40;
                     e.param2 = 0.0f;
                     e.param3 = 6.2831855f;
-                    f_liste->ajoute(e);
+                    add(e);
                 }
                 break;
             case 41:
@@ -1567,7 +1748,7 @@ private:
                     // Round a whole turn the arc closes on its start, wherever the angles put it.
                     if (e.sweep >= kWholeTurn)
                         e.pt3 = e.pt2;
-                    f_liste->ajoute(e);
+                    add(e);
                     ends = true;
                 }
                 break;
@@ -1589,7 +1770,6 @@ private:
     }
 
     const std::vector<std::string>& f_lignes;
-    int64_t f_placements;
     size_t f_ligne = 0;
     size_t f_fin = 0;
     bool f_finLue = false;
@@ -1600,6 +1780,8 @@ private:
     int64_t f_badNumbers = 0;
     // The entity being read passed kDxfMaxPairsPerEntity pairs and was cut there.
     bool f_cutShort = false;
+    // The budget gave no more records: the reading stops.
+    bool f_full = false;
 
     std::string f_layer = "0";
     std::string f_couleur = "1";
@@ -1628,20 +1810,21 @@ private:
 } // namespace
 
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes,
-                                                           int64_t p_placements) {
-    return DxfEntityReader(p_lignes, p_placements).read();
+                                                           const DxfPanelLimits& p_limits) {
+    return DxfEntityReader(p_lignes, p_limits).read();
 }
 
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
-                                                           int64_t p_placements) {
+                                                           const DxfPanelLimits& p_limits) {
     std::vector<std::string> lignes;
     lignes.reserve(static_cast<size_t>(p_lignes.GetCount()));
     for (int32_t i = 0; i < p_lignes.GetCount(); ++i)
         lignes.push_back(p_lignes[i]);
-    return ReadAsciiDxfEntitiesFromLines(lignes, p_placements);
+    return ReadAsciiDxfEntitiesFromLines(lignes, p_limits);
 }
 
-std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic, int64_t p_placements) {
+std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic,
+                                                  const DxfPanelLimits& p_limits) {
     const std::vector<uint8_t> octets = read_file_bytes(p_nomFic);
     const DxfText texte =
         DecodeDxfText(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
@@ -1651,7 +1834,7 @@ std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic, i
         liste->f_leftOut.refusal = texte.refusal;
         return liste;
     }
-    return ReadAsciiDxfEntitiesFromLines(texte.lines, p_placements);
+    return ReadAsciiDxfEntitiesFromLines(texte.lines, p_limits);
 }
 
 } // namespace tv

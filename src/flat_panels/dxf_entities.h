@@ -9,10 +9,11 @@
 // in each cell of an array; a block no INSERT places shows nothing), each in its own object frame
 // (an arc whose extrusion points down, as a mirror command leaves it, turns the other way). It
 // keeps LINE, POLYLINE, LWPOLYLINE, CIRCLE, ARC, POINT, TEXT and ELLIPSE; the other kinds are
-// counted, logged in one line and named in the list's f_leftOut. Polyline segments become lines (with the
-// polyline's number) or, with a bulge, arcs (a closed polyline's closing segment too). A number that does not
-// parse reads as 0 (one log line per file). A drawing whose blocks make more placements than any panel
-// drawing holds (kDxfMaxPlacements) is not read, and an entity of more than kDxfMaxPairsPerEntity pairs is
+// counted, logged in one line and named in the list's f_leftOut. Polyline segments become lines
+// (with the polyline's number) or, with a bulge, arcs (a closed polyline's closing segment too). A
+// number that does not parse reads as 0 (one log line per file). What a reading builds is bounded
+// where it is built (DxfPanelBudget): past a bound the reading stops there, and an entity of more
+// than kDxfMaxPairsPerEntity pairs is
 // cut there, each with a log line and a reason the list keeps for the caller (f_leftOut).
 #pragma once
 
@@ -21,7 +22,9 @@
 #include "flat_panels/records/dxf_text.h"
 #include "foundation/types.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +33,73 @@
 namespace tv {
 
 class TStringList;
+
+// The most line pairs read for one entity.
+inline constexpr int64_t kDxfMaxPairsPerEntity = 1000000;
+// Blocks placed inside blocks deeper than this are not shown.
+inline constexpr int32_t kDxfMaxBlockNesting = 32;
+
+// What one reading of a panel drawing may build, counted where it is built, in the model as in
+// blocks: the records of the entities; the elements of the outline, cut-outs and traces (a path
+// of its own weighing as one more), the strokes of the lettering among them; the points that
+// measure ellipses and that draw the elements (two for a straight one, its samples for a curved
+// one); the points of the plain panel; and the steps over what draws nothing (an entity no reader
+// keeps, a placement that brings nothing). A record takes some 2.5 us and 0.5 kB from reading to
+// chaining, a drawn point 16 bytes, a point of the plain panel 0.5 us and 150 bytes: a sail's
+// forty panels of 2000 bulged vertices take 80 000 records and elements, 4 million drawn points
+// and 320 000 plain points, a nesting of a thousand panels of 200 vertices 200 000 records and
+// elements, a panel's lettering some tens of thousands of strokes; at the bounds a reading takes
+// about a second and a few hundred megabytes.
+extern const int64_t kDxfMaxPanelRecords;
+extern const int64_t kDxfMaxPanelElements;
+extern const int64_t kDxfMaxPanelPoints;
+extern const int64_t kDxfMaxPlainPanelPoints;
+extern const int64_t kDxfMaxPanelSteps;
+struct DxfPanelLimits {
+    int64_t records = kDxfMaxPanelRecords;
+    int64_t elements = kDxfMaxPanelElements;
+    int64_t points = kDxfMaxPanelPoints;
+    int64_t plainPoints = kDxfMaxPlainPanelPoints;
+    int64_t steps = kDxfMaxPanelSteps;
+
+    // Each bound divided by p_divisor (at least 1): a fuzz program's, whose small inputs reach them.
+    DxfPanelLimits Divided(int64_t p_divisor) const;
+};
+
+// The spending of one reading against its limits. Each Spend takes its count when it fits and
+// otherwise takes nothing and marks that bound passed; past a bound the reader stops building
+// and says why (Report).
+class DxfPanelBudget {
+public:
+    explicit DxfPanelBudget(const DxfPanelLimits& p_limits = {});
+
+    bool SpendRecords(int64_t p_count = 1) { return Spend(kRecords, p_count); }
+    bool SpendElements(int64_t p_count = 1) { return Spend(kElements, p_count); }
+    bool SpendPoints(int64_t p_count = 1) { return Spend(kPoints, p_count); }
+    bool SpendPlainPoints(int64_t p_count = 1) { return Spend(kPlainPoints, p_count); }
+    bool SpendSteps(int64_t p_count = 1) { return Spend(kSteps, p_count); }
+    // Some bound is passed.
+    bool Passed() const;
+    bool ElementsPassed() const { return f_passed[kElements]; }
+    // All that was taken, every kind together: it stays the same while nothing is built.
+    int64_t Spent() const;
+    int64_t SpentRecords() const { return f_spent[kRecords]; }
+    int64_t SpentElements() const { return f_spent[kElements]; }
+    const DxfPanelLimits& Limits() const { return f_limits; }
+    // Adds to pv_leftOut, and to the log, why the reading stopped at each bound passed since the
+    // last report.
+    void Report(DxfLeftOut& pv_leftOut);
+
+private:
+    enum Kind { kRecords, kElements, kPoints, kPlainPoints, kSteps, kKinds };
+    bool Spend(Kind p_kind, int64_t p_count);
+    int64_t Limit(Kind p_kind) const;
+
+    DxfPanelLimits f_limits;
+    std::array<int64_t, kKinds> f_spent{};
+    std::array<bool, kKinds> f_passed{};
+    std::array<bool, kKinds> f_reported{};
+};
 
 // The kind of a record.
 enum class t_fonction { F_LINE, F_CIRCLE, F_ARC, F_POINT, F_TEXT, F_ELLIPSE };
@@ -124,6 +194,8 @@ public:
 
     // Why the reading refused the drawing, or left part of it out; empty when it read it whole.
     DxfLeftOut f_leftOut;
+    // What the reading spent, and the extraction and the lettering go on spending.
+    DxfPanelBudget f_budget;
 
     // Declared for the list's own results; the extraction hands its results to the caller, so
     // these stay empty.
@@ -132,30 +204,8 @@ public:
     std::unique_ptr<t_liste_bezier> f_traces_internes;
 
 private:
-    template <class Extreme, class Better>
-    int32_t extreme(float p_start, float& pv_valeur, Extreme p_extreme, Better p_better) const;
-
     std::vector<std::unique_ptr<t_element_dxf>> f_elements;
 };
-
-// The most line pairs read for one entity, and the most entities read from one file (placed
-// block entities included).
-inline constexpr int64_t kDxfMaxPairsPerEntity = 1000000;
-inline constexpr int64_t kDxfMaxEntities = 1000000;
-// Blocks placed inside blocks deeper than this are not shown.
-inline constexpr int32_t kDxfMaxBlockNesting = 32;
-// The most placements the blocks of one drawing may make: each entity a placed block brings
-// counts one, whatever becomes of it (an INSERT counts whether it places its block or is passed
-// over, its block being placed already or lying too deep; a text counts though it adds no line),
-// and so does each cell of an array placement past its first. A placed entity counts what the
-// readers make of it: a polyline one per vertex and three more per bulge, and an arc, an ellipse
-// or a bulge placed out of proportion the lines it becomes. A flat panel drawn in a CAD program
-// places a few hundred at most, and a panel with a logo or lettering made of blocks some thousands;
-// blocks placed ten at a time inside one another pass it within six levels, a block holding
-// thousands of INSERTs of itself within a few placements, where placing them all would take
-// minutes or never end, and a block of a polyline of 20 000 vertices within a few placements,
-// where two hundred filled gigabytes. A drawing past it is not read.
-inline constexpr int64_t kDxfMaxPlacements = 100000;
 
 // Where a placed entity lies in the drawing: p' = [a b; c d] p + (e, f) of its block coordinates.
 struct DxfPlacement {
@@ -199,34 +249,28 @@ struct DxfPlacedEntity {
     DxfPlacement placement;
 };
 
-struct DxfPlacedEntities {
-    std::vector<DxfPlacedEntity> entities;
-    // Why the drawing is not read (its blocks make more than kDxfMaxPlacements placements; the
-    // entities are then empty), or what of it is left out (blocks placed inside themselves or too
-    // deep, entities past kDxfMaxEntities), in words for the user.
-    DxfLeftOut leftOut;
-};
-
-// The entities of the lines in drawing order: the model's own and, at every INSERT of the model or
-// (nested) of a placed block, the entities of that block placed there; an INSERT with rows and
-// columns (a MINSERT array) places the block in each cell, row by row, its spacing turned with the
-// INSERT but not scaled, a spacing of 0 placing that way once. Entities of paper space and of
-// blocks no INSERT places are left out; an INSERT of a block the file does not define stays an
-// entity of kind INSERT. A block placed inside itself, or nested beyond kDxfMaxBlockNesting, is
-// not expanded again (with a log line); past kDxfMaxEntities entities the rest is left out (with
-// a log line). p_placements: the placements the blocks may make (kDxfMaxPlacements but where a fuzz
-// program asks for fewer).
-DxfPlacedEntities PlaceDxfEntities(const std::vector<std::string>& p_lines,
-                                   int64_t p_placements = kDxfMaxPlacements);
+// The entities of the lines in drawing order, each handed to p_visit where the drawing shows it:
+// the model's own and, at every INSERT of the model or (nested) of a placed block, the entities of
+// that block placed there; an INSERT with rows and columns (a MINSERT array) places the block in
+// each cell, row by row, its spacing turned with the INSERT but not scaled, a spacing of 0 placing
+// that way once. Entities of paper space and of blocks no INSERT places are left out; an INSERT of
+// a block the file does not define is handed over as an entity of kind INSERT. A block placed
+// inside itself, or nested beyond kDxfMaxBlockNesting, is not expanded again. p_visit spends from
+// pv_budget what it builds; an entity it builds nothing of, and a cell of an array whose block
+// brought nothing, take a step. The walk stops once a bound of pv_budget is passed. Returns what
+// it left out besides (blocks placed inside themselves or too deep), in words for the user.
+DxfLeftOut PlaceDxfEntities(const std::vector<std::string>& p_lines, DxfPanelBudget& pv_budget,
+                            const std::function<void(const DxfPlacedEntity&)>& p_visit);
 
 // Reads a text DXF file into a new list: the lines as DecodeDxfText decodes them; a file that is no
 // text DXF gives an empty list and a log line. A file that cannot be read raises the file error.
+// The list's budget starts from p_limits.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntities(const std::string& p_nomFic,
-                                                  int64_t p_placements = kDxfMaxPlacements);
-// The same from the lines of a file already read, its blocks making at most p_placements placements.
+                                                  const DxfPanelLimits& p_limits = {});
+// The same from the lines of a file already read.
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const TStringList& p_lignes,
-                                                           int64_t p_placements = kDxfMaxPlacements);
+                                                           const DxfPanelLimits& p_limits = {});
 std::unique_ptr<t_liste_dxf> ReadAsciiDxfEntitiesFromLines(const std::vector<std::string>& p_lignes,
-                                                           int64_t p_placements = kDxfMaxPlacements);
+                                                           const DxfPanelLimits& p_limits = {});
 
 } // namespace tv

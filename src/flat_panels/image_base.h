@@ -397,14 +397,14 @@ public:
     // The last three arguments serve shapes with curves.
     virtual void LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
                             bool p_IgnoreElementsLayer7);
-    // Why the last LireFicDXF refused its drawing or left part of it out (blocks placed past what
+    // Why the last LireFicDXF refused its drawing (no text DXF) or left part of it out (past what
     // a panel drawing holds, an entity cut, the kinds it does not read), for the caller to tell;
     // empty when it read it whole.
     const DxfLeftOut& GetDxfLeftOut() const { return f_dxfLeftOut; }
-    // The placements LireFicDXF lets a drawing's blocks make (kDxfMaxPlacements). A fuzz program
-    // gives fewer, so that the small drawings that reach the bound still read many times a second.
-    int64_t GetDxfPlacements() const { return f_dxfPlacements; }
-    void SetDxfPlacements(int64_t p_placements) { f_dxfPlacements = p_placements; }
+    // What LireFicDXF lets a drawing build (DxfPanelLimits). A fuzz program gives less, so that
+    // the small drawings that reach the bounds still read many times a second.
+    const DxfPanelLimits& GetDxfLimits() const { return f_dxfLimits; }
+    void SetDxfLimits(const DxfPanelLimits& p_limits) { f_dxfLimits = p_limits; }
 
     // ---- normalisation -----------------------------------------------------------------------
 
@@ -633,7 +633,7 @@ protected:
     std::string f_identificateur;
     std::string f_alias;
     DxfLeftOut f_dxfLeftOut;
-    int64_t f_dxfPlacements = kDxfMaxPlacements;
+    DxfPanelLimits f_dxfLimits;
     int32_t f_numero = -1;
     int32_t f_idDroitFil1 = 0;
     int32_t f_idDroitFil2 = 1;

@@ -91,9 +91,10 @@ public:
     static float TailleMarquage(const std::string& simbol, const t_Numeros& p_Numeros, bool sens);
     // Draws the text marks (all of them for a negative p_idEcriture, else that one) as strokes of a
     // font of half the mark's height, cut with p_outil, along the mark's base line; then removes
-    // the marks drawn when asked. A mark number beyond the list changes nothing.
+    // the marks drawn when asked. A mark number beyond the list changes nothing. With a budget,
+    // each stroke is an element spent from it, and the drawing stops where it passes.
     void VectoriserEcritures(int32_t p_outil, bool p_deleteEcritures, bool p_AutoAdjustPos,
-                             int32_t p_idEcriture);
+                             int32_t p_idEcriture, DxfPanelBudget* pv_budget = nullptr);
 
     // ---- DXF drawing -------------------------------------------------------------------------
 
@@ -282,6 +283,10 @@ private:
     void outline_from_cuts();
     void outline_round_paths();
     void convert_references();
+    // AjoutNumero, each stroke spent from pv_budget when one is given; false once it is passed,
+    // the strokes drawn so far staying.
+    bool add_number(const std::string& p_simbol, t_Numeros& p_Numeros, t_vect2 p_pt1, t_vect2 p_pt2,
+                    bool sens, bool p_affinepos, bool p_isTextEntity, DxfPanelBudget* pv_budget);
 
     int32_t f_type_select = 1;
     int32_t f_num_interne_select = -1;

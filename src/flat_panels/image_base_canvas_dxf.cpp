@@ -11,8 +11,7 @@ namespace tv {
 
 void t_ImageBase_canvas::LireFicDXF(const std::string& p_nomFic, bool p_vectoriseTexte, int32_t p_loadingMode,
                                     bool p_IgnoreElementsLayer7) {
-    const std::unique_ptr<t_liste_dxf> liste = ReadAsciiDxfEntities(p_nomFic, GetDxfPlacements());
-    f_dxfLeftOut = liste->f_leftOut;
+    const std::unique_ptr<t_liste_dxf> liste = ReadAsciiDxfEntities(p_nomFic, GetDxfLimits());
     if (p_IgnoreElementsLayer7)
         for (int32_t i = liste->GetCount() - 1; i >= 0; --i) {
             t_element_dxf e;
@@ -24,8 +23,12 @@ void t_ImageBase_canvas::LireFicDXF(const std::string& p_nomFic, bool p_vectoris
     f_decoupes_internes.reset();
     f_traces_internes.reset();
     liste->extraire(f_contour, f_decoupes_internes, f_traces_internes, 1, &f_liste_ecriture, p_loadingMode);
-    if (p_vectoriseTexte)
-        VectoriserEcritures(0, true, false, -1);
+    // The strokes of the lettering spend from what the reading and the chaining left.
+    f_dxfLeftOut = liste->f_leftOut;
+    if (p_vectoriseTexte) {
+        VectoriserEcritures(0, true, false, -1, &liste->f_budget);
+        liste->f_budget.Report(f_dxfLeftOut);
+    }
     InitCadreVue();
 }
 

@@ -42,6 +42,12 @@ float t_ImageBase_canvas::TailleMarquage(const std::string& simbol, const t_Nume
 
 void t_ImageBase_canvas::AjoutNumero(const std::string& p_simbol, t_Numeros& p_Numeros, t_vect2 p_pt1,
                                      t_vect2 p_pt2, bool sens, bool p_affinepos, bool p_isTextEntity) {
+    add_number(p_simbol, p_Numeros, p_pt1, p_pt2, sens, p_affinepos, p_isTextEntity, nullptr);
+}
+
+bool t_ImageBase_canvas::add_number(const std::string& p_simbol, t_Numeros& p_Numeros, t_vect2 p_pt1,
+                                    t_vect2 p_pt2, bool sens, bool p_affinepos, bool p_isTextEntity,
+                                    DxfPanelBudget* pv_budget) {
     const float T = p_Numeros.GetTaille();
     t_vect2 O = p_pt1;
     const float dx = p_pt2[0] - p_pt1[0];
@@ -95,7 +101,7 @@ void t_ImageBase_canvas::AjoutNumero(const std::string& p_simbol, t_Numeros& p_N
     if (p_isTextEntity) {
         f_liste_ecriture.AjouterEcriture(p_simbol, lettering_at(O, u, n, p_Numeros.GetDecX(), w),
                                          std::atan2(u[1], u[0]), 2.0f * T, 1.0f, false);
-        return;
+        return true;
     }
 
     const bool cut = p_Numeros.GetOutil() != 0;
@@ -116,32 +122,41 @@ void t_ImageBase_canvas::AjoutNumero(const std::string& p_simbol, t_Numeros& p_N
         for (int32_t m = 0; m + 1 < points->GetCount(); m += 2) {
             const t_vect2 g0 = points->Items(m);
             const t_vect2 g1 = points->Items(m + 1);
-            if (chemin == nullptr || !penPath || separate)
+            // A straight element, drawn by its two ends; a path of its own weighs as one more.
+            const bool newPath = chemin == nullptr || !penPath || separate;
+            if (pv_budget != nullptr &&
+                !(pv_budget->SpendElements(newPath ? 2 : 1) && pv_budget->SpendPoints(2)))
+                return false;
+            if (newPath)
                 chemin = cible->get_element(cible->ajouter_element(std::make_unique<t_bezier>()));
             BezierAddSegment(lettering_at(O, u, n, cellule + g0[0], w + g0[1]),
                              lettering_at(O, u, n, cellule + g1[0], w + g1[1]), *chemin, 0, 0, 0, 0);
         }
     }
+    return true;
 }
 
 void t_ImageBase_canvas::VectoriserEcritures(int32_t p_outil, bool p_deleteEcritures, bool p_AutoAdjustPos,
-                                             int32_t p_idEcriture) {
+                                             int32_t p_idEcriture, DxfPanelBudget* pv_budget) {
     const int32_t count = f_liste_ecriture.GetCount();
     // A mark number beyond the list names no mark: nothing is drawn and nothing removed.
     if (p_idEcriture >= count)
         return;
     const int32_t first = p_idEcriture < 0 ? 0 : p_idEcriture;
     const int32_t last = p_idEcriture < 0 ? count - 1 : p_idEcriture;
+    // One font for all the marks, its glyphs drawn again only for a mark of another height: a
+    // drawing of tens of thousands of texts drew them anew for each.
+    t_Numeros police;
+    police.SetNumAuto(false);
+    police.SetDensite(1.0f);
+    police.SetDecX(0.0f);
+    police.SetDecY(0.0f);
+    police.SetOutil(p_outil);
+    police.SetForme(0);
     for (int32_t i = first; i <= last; ++i) {
         const t_ecriture mark = f_liste_ecriture.get_ecriture(i);
-        t_Numeros police;
-        police.SetNumAuto(false);
-        police.SetDensite(1.0f);
-        police.SetTaille(mark.E_hauteur / 2.0f);
-        police.SetDecX(0.0f);
-        police.SetDecY(0.0f);
-        police.SetOutil(p_outil);
-        police.SetForme(0);
+        if (i == first || police.GetTaille() != mark.E_hauteur / 2.0f)
+            police.SetTaille(mark.E_hauteur / 2.0f);
         t_vect2 debut = mark.E_position;
         if (mark.E_centreSurPosition) {
             const std::unique_ptr<t_polygone_2d> outline = t_liste_ecriture::EcritureOutlinePoly(mark);
@@ -149,8 +164,10 @@ void t_ImageBase_canvas::VectoriserEcritures(int32_t p_outil, bool p_deleteEcrit
                 debut = outline->premier();
         }
         const t_vect2 direction{std::cos(mark.E_angleRad), std::sin(mark.E_angleRad)};
-        AjoutNumero(mark.E_texte, police, debut, {debut[0] + direction[0], debut[1] + direction[1]}, true,
-                    p_AutoAdjustPos, false);
+        // Past the budget the marks left are not drawn (and removed with the others when asked).
+        if (!add_number(mark.E_texte, police, debut, {debut[0] + direction[0], debut[1] + direction[1]}, true,
+                        p_AutoAdjustPos, false, pv_budget))
+            break;
     }
     if (!p_deleteEcritures)
         return;

@@ -258,17 +258,11 @@ struct PlainDxfVertex {
 // where the drawing places it; the other kinds are counted and named in what it left out.
 class PlainDxfReader {
 public:
-    PlainDxfReader(const std::vector<std::string>& p_lines, int64_t p_placements)
-        : f_lines(p_lines), f_placements(p_placements) {}
+    PlainDxfReader(const std::vector<std::string>& p_lines, const DxfPanelLimits& p_limits)
+        : f_lines(p_lines), f_budget(p_limits) {}
 
     std::vector<PlainDxfPoint> Read() {
-        const DxfPlacedEntities drawing = PlaceDxfEntities(f_lines, f_placements);
-        f_leftOut = drawing.leftOut;
-        if (!drawing.leftOut.refusal.empty()) {
-            Log("DXF: the drawing is not read: " + drawing.leftOut.refusal);
-            return {};
-        }
-        for (const DxfPlacedEntity& entity : drawing.entities) {
+        f_leftOut = PlaceDxfEntities(f_lines, f_budget, [this](const DxfPlacedEntity& entity) {
             const size_t first = f_points.size();
             if (entity.kind == "LINE")
                 Line(entity);
@@ -282,7 +276,8 @@ public:
                 f_points[k].xy = entity.placement.Apply(f_points[k].xy);
             if (f_points.size() > first)
                 f_points.back().mode = kModeElementEnd;
-        }
+        });
+        f_budget.Report(f_leftOut);
         if (f_bad > 0)
             Log("DXF: " + std::to_string(f_bad) + " value(s) that are not numbers read as 0");
         if (!f_skipped.Empty()) {
@@ -314,7 +309,11 @@ private:
         return trim_view(p_value) == "7" ? kTipeTrace : kTipeOutline;
     }
 
-    void Add(int32_t p_tipe, t_vect2 p_xy) { f_points.push_back({p_tipe, kModeOrdinary, p_xy}); }
+    // Each point is spent from the budget; past it the reading stops.
+    void Add(int32_t p_tipe, t_vect2 p_xy) {
+        if (f_budget.SpendPlainPoints())
+            f_points.push_back({p_tipe, kModeOrdinary, p_xy});
+    }
 
     void Line(const DxfPlacedEntity& p_entity) {
         int32_t tipe = kTipeOutline;
@@ -429,7 +428,7 @@ private:
     }
 
     const std::vector<std::string>& f_lines;
-    int64_t f_placements;
+    DxfPanelBudget f_budget;
     std::vector<PlainDxfPoint> f_points;
     DxfSkipped f_skipped;
     int64_t f_bad = 0;
@@ -449,7 +448,7 @@ void t_ImageBase::LireFicDXF(const std::string& p_nomFic, bool /*p_vectoriseText
         f_dxfLeftOut.refusal = texte.refusal;
         return;
     }
-    PlainDxfReader reader(texte.lines, GetDxfPlacements());
+    PlainDxfReader reader(texte.lines, GetDxfLimits());
     for (const PlainDxfPoint& p : reader.Read())
         Ajoute(p.tipe, p.mode, p.xy[0], p.xy[1]);
     f_dxfLeftOut = reader.LeftOut();

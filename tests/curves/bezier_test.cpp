@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -413,6 +414,28 @@ TEST(BezierPath, MeasuresOfThePolygon) {
     auto arch = polyline_path_bezier({{0, 0}, {1, 0.5f}, {2, 0}});
     EXPECT_NEAR(arch->Creux_at(0.5f), 0.25f, 1e-5);
     EXPECT_NEAR(arch->Creux_at(0.25f), 0.125f, 1e-5);
+}
+
+// A developed outline of a hundred thousand pieces measures what its points give: a float sum
+// came out 0.06 % long and 0.09 % small.
+TEST(BezierPath, MeasuresOfManyPiecesAreSummedWithoutDrift) {
+    constexpr int kPerSide = 25000;
+    const std::array<t_vect2, 5> corners{
+        {{1000, 1000}, {1100, 1000}, {1100, 1100}, {1000, 1100}, {1000, 1000}}};
+    t_bezier outline;
+    for (size_t side = 0; side < 4; ++side)
+        for (int k = 0; k < kPerSide; ++k) {
+            const auto at = [&](int j) {
+                const float t = float(j) / kPerSide;
+                return t_vect2{corners[side][0] + t * (corners[side + 1][0] - corners[side][0]),
+                               corners[side][1] + t * (corners[side + 1][1] - corners[side][1])};
+            };
+            outline.ajoute(line(at(k), at(k + 1)));
+        }
+    outline.Setferme(true);
+    EXPECT_NEAR(outline.GetLdev(), 400.0, 400.0 * 1e-6);
+    EXPECT_NEAR(outline.Getsurface(), 10000.0, 10000.0 * 1e-6);
+    EXPECT_THAT(outline.Getcentre(), NearVec(t_vect2{1050, 1050}, 1e-3));
 }
 
 TEST(BezierPath, TransformsMoveEveryPointOnce) {

@@ -620,126 +620,201 @@ std::vector<std::string> nested_blocks(int p_levels, bool p_line) {
     return pairs;
 }
 
-// Blocks placed inside one another are read while they make fewer placements than any panel
-// drawing holds; past that the drawing is refused at once, saying why, and neither reader expands
-// them for ever.
-TEST(DxfTextReader, NestedBlocksAreBoundedByTheirPlacements) {
-    const std::string refused = "DXF: the drawing is not read: its blocks, placed inside one another, "
-                                "make more than " +
-                                DxfCountText(kDxfMaxPlacements) + " placements";
-    struct Case {
-        int levels;
-        bool line;
-        size_t records;
-    };
-    test::TempDir dir;
-    for (const Case c : {Case{4, true, 1001}, Case{12, false, 0}, Case{6, true, 0}}) {
-        SCOPED_TRACE(c.levels);
-        const std::vector<std::string> pairs = nested_blocks(c.levels, c.line);
-        test::RecordingNotifier notifier;
-        EXPECT_EQ(read_dxf(pairs)->GetCount(), static_cast<int32_t>(c.records));
-        // The plain reader: two points a line.
-        save_pairs(pairs, dir.file("nested.dxf"));
-        t_ImageBase panel;
-        panel.LireFicDXF(dir.file("nested.dxf"), false, 0, false);
-        if (c.records > 0) {
-            EXPECT_TRUE(notifier.logs.empty());
-            EXPECT_GT(panel.GetCount(), 2);
-        } else {
-            EXPECT_THAT(notifier.logs, ElementsAre(refused, refused));
-            EXPECT_EQ(panel.GetCount(), 0);
-        }
+// Blocks (name, items), then the model's items.
+std::vector<std::string>
+block_drawing(const std::vector<std::pair<std::string, std::vector<std::string>>>& p_blocks,
+              const std::vector<std::string>& p_model) {
+    std::vector<std::string> pairs{"0 SECTION", "2 BLOCKS"};
+    for (const auto& [name, items] : p_blocks) {
+        pairs.insert(pairs.end(), {"0 BLOCK", "2 " + name, "10 0", "20 0"});
+        pairs.insert(pairs.end(), items.begin(), items.end());
+        pairs.emplace_back("0 ENDBLK");
     }
+    pairs.insert(pairs.end(), {"0 ENDSEC", "0 SECTION", "2 ENTITIES"});
+    pairs.insert(pairs.end(), p_model.begin(), p_model.end());
+    pairs.insert(pairs.end(), {"0 ENDSEC", "0 EOF"});
+    return pairs;
 }
 
-// Every item a placed block brings is a step, whatever becomes of it, and so is every cell of an
-// array past its first: a drawing whose blocks add nothing is refused at once all the same, and
-// the log names what took the steps, blocks placed inside one another only where some are.
-TEST(DxfTextReader, EveryItemOfAPlacedBlockIsAStep) {
-    // Blocks T (p_items times p_item) and E (empty), then the model's entities.
-    const auto drawing = [](const std::vector<std::string>& p_item, int p_items,
-                            const std::vector<std::string>& p_blocks,
-                            const std::vector<std::string>& p_model) {
-        std::vector<std::string> pairs{"0 SECTION", "2 BLOCKS", "0 BLOCK", "2 T"};
-        for (int k = 0; k < p_items; ++k)
-            pairs.insert(pairs.end(), p_item.begin(), p_item.end());
-        pairs.insert(pairs.end(), {"0 ENDBLK", "0 BLOCK", "2 E", "0 ENDBLK"});
-        pairs.insert(pairs.end(), p_blocks.begin(), p_blocks.end());
-        pairs.insert(pairs.end(), {"0 ENDSEC", "0 SECTION", "2 ENTITIES"});
-        pairs.insert(pairs.end(), p_model.begin(), p_model.end());
-        pairs.insert(pairs.end(), {"0 ENDSEC", "0 EOF"});
-        return pairs;
-    };
-    std::vector<std::string> sixty;
-    for (int k = 0; k < 60; ++k)
-        sixty.insert(sixty.end(), {"0 INSERT", "2 T"});
-    // T, the 32nd block placed inside one another, placed 30 times; its INSERTs lie too deep.
-    std::vector<std::string> levels;
-    for (int level = 0; level < 31; ++level) {
-        levels.insert(levels.end(), {"0 BLOCK", "2 L" + std::to_string(level)});
-        for (int k = 0; k < (level == 30 ? 30 : 1); ++k)
-            levels.insert(levels.end(),
-                          {"0 INSERT", level == 30 ? "2 T" : "2 L" + std::to_string(level + 1)});
-        levels.emplace_back("0 ENDBLK");
+std::vector<std::string> repeated(const std::vector<std::string>& p_items, int p_times) {
+    std::vector<std::string> out;
+    for (int k = 0; k < p_times; ++k)
+        out.insert(out.end(), p_items.begin(), p_items.end());
+    return out;
+}
+
+// An array INSERT of p_block: columns, rows, y-scale, spacing 10 both ways.
+std::vector<std::string> array_of(const std::string& p_block, int p_columns, int p_rows,
+                                  double p_scaleY = 1) {
+    return {"0 INSERT",
+            "2 " + p_block,
+            "42 " + std::to_string(p_scaleY),
+            "70 " + std::to_string(p_columns),
+            "71 " + std::to_string(p_rows),
+            "44 10",
+            "45 10"};
+}
+
+// A closed panel of p_vertices vertices about (0, p_y), each with a small bulge, as a sail's panels
+// come from a design program.
+std::vector<std::string> bulged_panel(int p_vertices, double p_y) {
+    std::vector<std::string> pairs{"0 LWPOLYLINE", "8 0", "70 1"};
+    for (int k = 0; k < p_vertices; ++k) {
+        const double a = 2 * std::numbers::pi * k / p_vertices;
+        pairs.insert(pairs.end(), {"10 " + std::to_string(1000 * std::cos(a)),
+                                   "20 " + std::to_string(p_y + 400 * std::sin(a)), "42 0.01"});
     }
+    return pairs;
+}
+
+int64_t elements_in(const t_bezier* p_contour, const t_liste_bezier* p_cuts, const t_liste_bezier* p_traces) {
+    int64_t count = p_contour != nullptr ? p_contour->GetCount() : 0;
+    for (const t_liste_bezier* list : {p_cuts, p_traces})
+        if (list != nullptr)
+            for (int32_t i = 0; i < list->GetCount(); ++i)
+                count += list->get_element(i)->GetCount();
+    return count;
+}
+
+// What the three panel readers make of a drawing: the records of the 2D reading and the elements
+// of their chaining, the elements of the Bezier panel (its lettering drawn) and the points of the
+// plain panel, and what each says it left out.
+struct ThreeReadings {
+    int32_t records = 0;
+    int64_t elements = 0;
+    int64_t panelElements = 0;
+    int32_t points = 0;
+    DxfLeftOut list;
+    DxfLeftOut panel;
+    DxfLeftOut plain;
+};
+
+ThreeReadings read_three_ways(const std::vector<std::string>& p_pairs, const std::string& p_file,
+                              const DxfPanelLimits& p_limits) {
+    save_pairs(p_pairs, p_file);
+    ThreeReadings r;
+    const std::unique_ptr<t_liste_dxf> list = ReadAsciiDxfEntities(p_file, p_limits);
+    r.records = list->GetCount();
+    std::unique_ptr<t_bezier> contour;
+    std::unique_ptr<t_liste_bezier> cuts;
+    std::unique_ptr<t_liste_bezier> traces;
+    t_liste_ecriture marks;
+    list->extraire(contour, cuts, traces, 1, &marks, kDxfOutlineFromLeftmost);
+    r.elements = elements_in(contour.get(), cuts.get(), traces.get());
+    r.list = list->f_leftOut;
+    t_ImageBase_canvas panel;
+    panel.SetDxfLimits(p_limits);
+    panel.LireFicDXF(p_file, true, kDxfOutlineFromLeftmost, false);
+    r.panelElements =
+        elements_in(panel.Getcontour(), panel.Getdecoupes_internes(), panel.Gettraces_internes());
+    r.panel = panel.GetDxfLeftOut();
+    t_ImageBase plain;
+    plain.SetDxfLimits(p_limits);
+    plain.LireFicDXF(p_file, false, 0, false);
+    r.points = plain.GetCount();
+    r.plain = plain.GetDxfLeftOut();
+    return r;
+}
+
+// What the readers build is counted where it is built, in the model as in blocks: real panels
+// read whole however their blocks place them, and a drawing whose pieces pass a bound (records,
+// curve elements, points, steps over what draws nothing) is read up to there and said to be cut
+// by each reader that passes it, never refused whole.
+TEST(DxfTextReader, WhatTheReadersBuildIsBoundedWhereItIsBuilt) {
+    const DxfPanelLimits hundredth = DxfPanelLimits{}.Divided(100);
+    const std::string records =
+        "it holds more than " + DxfCountText(hundredth.records) +
+        " pieces once its blocks are placed, more than a panel drawing holds: those past "
+        "them are not read";
+    const std::string elements =
+        "its outline, cut-outs, traces and lettering take more than " + DxfCountText(hundredth.elements) +
+        " curve elements, more than a panel drawing holds: those past them are not drawn";
+    const std::string points =
+        "its curves take more than " + DxfCountText(hundredth.points) +
+        " points to measure and draw, more than a panel drawing holds: the pieces past them "
+        "are not drawn";
+    const std::string plainPoints =
+        "it makes more than " + DxfCountText(hundredth.plainPoints) +
+        " points once its blocks are placed, more than a panel drawing holds: those past "
+        "them are not read";
+    const std::string steps = "its blocks pass over more than " + DxfCountText(hundredth.steps) +
+                              " entities and placements that draw nothing: what lies past them is not read";
+    std::vector<std::string> sail;
+    std::vector<std::pair<std::string, std::vector<std::string>>> panels;
+    for (int k = 0; k < 13; ++k) {
+        panels.emplace_back("P" + std::to_string(k), bulged_panel(2000, 0));
+        sail.insert(sail.end(), {"0 INSERT", "2 P" + std::to_string(k), "20 " + std::to_string(1000 * k)});
+    }
+    const std::vector<std::string> line{"0 LINE", "10 0", "20 0", "11 0.5", "21 0.5"};
+    const std::vector<std::string> circle{"0 CIRCLE", "10 0", "20 0", "40 0.4"};
+    const std::vector<std::string> ellipse{"0 ELLIPSE", "10 0", "20 0", "11 0.4", "21 0", "40 0.5"};
+    const std::vector<std::string> arc{"0 ARC", "10 0", "20 0", "40 0.4", "50 0", "51 359"};
+    const std::vector<std::string> text{"0 TEXT", "10 0", "20 0", "40 1", "1 " + std::string(200, 'A')};
     struct Case {
         const char* name;
         std::vector<std::string> pairs;
-        std::string reason;
+        // A hundredth of the program's bounds, or the program's.
+        bool small;
+        // What the 2D reader and its chaining, the Bezier panel and the plain panel say they left
+        // out.
+        std::string chained;
+        std::string panel;
+        std::string plain;
+        int32_t records;
+        int32_t points;
     };
-    const std::string nested = "its blocks, placed inside one another, make more than 100 000 placements";
-    const std::string brought = "the blocks it places bring more than 100 000 entities";
-    const std::string pieces =
-        "once its blocks are placed it holds more than 100 000 pieces, more than a panel drawing holds";
-    std::vector<std::string> polygon{"0 LWPOLYLINE", "70 1"};
-    for (int k = 0; k < 20000; ++k) {
-        const double a = 2 * std::numbers::pi * k / 20000;
-        polygon.insert(polygon.end(),
-                       {"10 " + std::to_string(std::cos(a)), "20 " + std::to_string(std::sin(a))});
-    }
-    std::vector<std::string> six;
-    for (int k = 0; k < 6; ++k)
-        six.insert(six.end(), {"0 INSERT", "2 T", "10 " + std::to_string(3 * k)});
     const std::vector<Case> cases{
-        {"an array of a block placing itself",
-         drawing({"0 INSERT", "2 T"}, 1000, {}, {"0 INSERT", "2 T", "70 20", "71 20", "44 1", "45 1"}),
-         brought},
-        {"texts placed sixty times", drawing({"0 TEXT", "1 A"}, 2000, {}, sixty), brought},
-        {"an array of an empty block",
-         drawing({}, 0, {}, {"0 INSERT", "2 E", "70 400", "71 400", "44 1", "45 1"}),
-         "its arrays place its blocks more than 100 000 times"},
-        {"INSERTs past the deepest level", drawing({"0 INSERT", "2 E"}, 5000, levels, {"0 INSERT", "2 L0"}),
-         nested},
-        // What the readers make of a placed entity counts: a polyline of 20 000 vertices placed six
-        // times (two hundred such placements once made four million records and 2 GB), and arcs
-        // placed out of proportion, which become 72 lines each.
-        {"a polyline of 20 000 vertices placed six times", drawing(polygon, 1, {}, six), pieces},
-        {"arcs placed out of proportion",
-         drawing({"0 ARC", "40 1", "50 0", "51 90"}, 1400, {}, {"0 INSERT", "2 T", "41 1", "42 2"}), pieces}};
+        // Real panels, at the program's bounds: a bulge placed out of proportion becomes a line of
+        // the 5 degrees a line of a placed arc spans; the plain panel keeps 3 points of each.
+        {"a panel of 2000 bulged vertices placed with a y-scale of 1.02",
+         block_drawing({{"P", bulged_panel(2000, 0)}}, {"0 INSERT", "2 P", "42 1.02"}), false, "", "", "",
+         2000, 8001},
+        {"the same panel in the model", block_drawing({}, bulged_panel(2000, 0)), false, "", "", "", 2000,
+         8001},
+        {"thirteen such panels, each a block placed once", block_drawing(panels, sail), false, "", "", "",
+         26000, 13 * 8001},
+        {"a 30 x 30 array of a 10 x 10 array of lines",
+         block_drawing({{"L", line}, {"G", {"0 INSERT", "2 L", "70 10", "71 10", "44 1", "45 1"}}},
+                       {"0 INSERT", "2 G", "70 30", "71 30", "44 12", "45 12"}),
+         false, "", "", "", 90000, 180000},
+        // Past a hundredth of the bounds: the ellipses of stretched circles spend the elements that
+        // draw them and the points that measure them (those not measured take no part), the curved
+        // pieces of arcs the points that draw them, texts the strokes of their letters, and blocks
+        // that bring nothing the steps over them.
+        {"circles stretched by an array",
+         block_drawing({{"C", repeated(circle, 100)}}, array_of("C", 3, 3, 2)), true,
+         elements + "; " + points, elements + "; " + points, plainPoints, 900, 8000},
+        {"ellipses placed in proportion", block_drawing({{"E", repeated(ellipse, 100)}}, array_of("E", 3, 3)),
+         true, elements + "; " + points, elements + "; " + points, "", 900, 0},
+        {"arcs of 359 degrees", block_drawing({{"A", repeated(arc, 100)}}, array_of("A", 30, 33)), true,
+         records + "; " + points, records + "; " + points, plainPoints, 2000, 8000},
+        {"a text placed by a 10 x 10 array", block_drawing({{"T", text}}, array_of("T", 10, 10)), true, "",
+         elements, "", 100, 0},
+        {"blocks placed inside one another twelve deep, bringing nothing", nested_blocks(12, false), true,
+         steps, steps, steps, 0, 0},
+        {"an ellipse whose parameters span a thousand turns",
+         block_drawing({}, {"0 ELLIPSE", "10 0", "20 0", "11 1", "21 0", "40 0.5", "41 0", "42 1000"}), true,
+         elements, elements, "", 1, 0}};
     test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const DxfPanelLimits limits = c.small ? DxfPanelLimits{}.Divided(100) : DxfPanelLimits{};
         test::RecordingNotifier notifier;
-        const std::unique_ptr<t_liste_dxf> read = read_dxf(c.pairs);
-        EXPECT_EQ(read->GetCount(), 0);
-        EXPECT_EQ(read->f_leftOut.refusal, c.reason);
-        save_pairs(c.pairs, dir.file("steps.dxf"));
-        t_ImageBase panel;
-        panel.LireFicDXF(dir.file("steps.dxf"), false, 0, false);
-        EXPECT_EQ(panel.GetCount(), 0);
-        EXPECT_EQ(panel.GetDxfLeftOut().refusal, c.reason);
-        const std::string refused = "DXF: the drawing is not read: " + c.reason;
-        EXPECT_THAT(notifier.logs, ElementsAre(refused, refused));
+        const ThreeReadings r = read_three_ways(c.pairs, dir.file("bounded.dxf"), limits);
+        EXPECT_TRUE(r.list.refusal.empty() && r.panel.refusal.empty() && r.plain.refusal.empty());
+        EXPECT_EQ(r.list.cut, c.chained);
+        EXPECT_EQ(r.panel.cut, c.panel);
+        EXPECT_EQ(r.plain.cut, c.plain);
+        EXPECT_EQ(r.records, c.records);
+        EXPECT_EQ(r.points, c.points);
+        EXPECT_LE(r.elements, limits.elements);
+        EXPECT_LE(r.panelElements, limits.elements);
+        // A panel read whole is chained whole: a line or a small bulge one element each.
+        if (!c.small) {
+            EXPECT_EQ(r.elements, c.records);
+            EXPECT_EQ(r.panelElements, c.records);
+        }
     }
-    // Placed four times, the polyline is read, and its own points count once each.
-    std::vector<std::string> four;
-    for (int k = 0; k < 4; ++k)
-        four.insert(four.end(), {"0 INSERT", "2 T", "10 " + std::to_string(3 * k)});
-    test::RecordingNotifier notifier;
-    const std::unique_ptr<t_liste_dxf> read = read_dxf(drawing(polygon, 1, {}, four));
-    EXPECT_EQ(read->GetCount(), 80000);
-    EXPECT_TRUE(read->f_leftOut.Empty());
-    EXPECT_TRUE(notifier.logs.empty());
 }
 
 // An entity past the group pairs a reader allows is read up to there and said to be cut, to the
@@ -766,7 +841,10 @@ TEST(DxfTextReader, EntityPastItsPairsIsSaidToBeCut) {
         const std::string reason = std::string("read up to their first 1 000 000 group pairs only: 1 ") +
                                    (light ? "LWPOLYLINE" : "POLYLINE");
         test::RecordingNotifier notifier;
-        const std::unique_ptr<t_liste_dxf> read = ReadAsciiDxfEntitiesFromLines(lines);
+        // More records than a panel drawing holds, so that the pairs are what cuts it.
+        DxfPanelLimits wide;
+        wide.records = vertices;
+        const std::unique_ptr<t_liste_dxf> read = ReadAsciiDxfEntitiesFromLines(lines, wide);
         EXPECT_THAT(notifier.logs, ElementsAre("DXF: " + reason));
         EXPECT_EQ(read->f_leftOut.cut, reason);
         EXPECT_TRUE(read->f_leftOut.refusal.empty());
