@@ -785,16 +785,18 @@ TEST(DxfTextReader, WhatTheReadersBuildIsBoundedWhereItIsBuilt) {
          block_drawing({{"C", repeated(circle, 100)}}, array_of("C", 3, 3, 2)), true,
          elements + "; " + points, elements + "; " + points, plainPoints, 900, 8000},
         {"ellipses placed in proportion", block_drawing({{"E", repeated(ellipse, 100)}}, array_of("E", 3, 3)),
-         true, elements + "; " + points, elements + "; " + points, "", 900, 0},
+         true, elements + "; " + points, elements + "; " + points, "not read: 900 ELLIPSE", 900, 0},
         {"arcs of 359 degrees", block_drawing({{"A", repeated(arc, 100)}}, array_of("A", 30, 33)), true,
          records + "; " + points, records + "; " + points, plainPoints, 2000, 8000},
         {"a text placed by a 10 x 10 array", block_drawing({{"T", text}}, array_of("T", 10, 10)), true, "",
-         elements, "", 100, 0},
+         elements, "not read: 100 TEXT", 100, 0},
         {"blocks placed inside one another twelve deep, bringing nothing", nested_blocks(12, false), true,
          steps, steps, steps, 0, 0},
+        // An elliptical arc runs from its start to its end parameter once, however many turns lie
+        // between them: it costs no more than one turn.
         {"an ellipse whose parameters span a thousand turns",
          block_drawing({}, {"0 ELLIPSE", "10 0", "20 0", "11 1", "21 0", "40 0.5", "41 0", "42 1000"}), true,
-         elements, elements, "", 1, 0}};
+         "", "", "not read: 1 ELLIPSE", 1, 0}};
     test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
