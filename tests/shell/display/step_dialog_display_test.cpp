@@ -142,7 +142,8 @@ TEST_F(StepDialogDisplay, AStepBegunWhileTheSplashShowsHasItsDialogOnTop) {
         ASSERT_NE(dialog, nullptr);
         dialog->show();
         dialog->activateWindow();
-        splashGone = splash.isNull() || !splash->isVisible();
+        const TFormSplashTNViewer* const shown = splash.data();
+        splashGone = shown == nullptr || !shown->isVisible();
         onTop = step_until([&] { return manager.OnTop(x_window(*dialog)); }, 10000);
         report_progress("Reading the sails", 100);
     }
