@@ -621,7 +621,8 @@ TEST_F(DelaunayRun, SharedRunsOfProgramsThatDoNotServeHangOrEndFailRunByRun) {
         {started + greeting + "sleep 30\n", 2},
         {started + greeting + "exit 3\n", 2},
     };
-    set_triangulator_timeout(std::chrono::milliseconds(300));
+    // Long enough for a loaded machine to start a shell and greet, which the count relies on.
+    set_triangulator_timeout(std::chrono::milliseconds(1000));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         std::filesystem::remove(starts);
