@@ -11,6 +11,7 @@
 #include "boat/sail/voile_sk.h"
 #include "curves/crossings2d.h"
 #include "panels/panel_operations.h"
+#include "platform/folders.h"
 #include "platform/stream.h"
 #include "rig/rig_kinds.h"
 #include "sample_project/sample_project.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -239,9 +241,30 @@ BENCHMARK(BM_OpenPanelledProject)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The program the triangulated elements are compared with, when TV_BENCH_TRIANGULATOR_BEFORE names
+// one (an earlier build's, which is started once a panel): a folder holding it under the name the
+// sail geometry looks for, made once for the benchmark program; empty without it.
+const std::string& triangulator_before_folder() {
+    static const std::string folder = [] {
+        const char* before = std::getenv("TV_BENCH_TRIANGULATOR_BEFORE");
+        if (before == nullptr || *before == '\0')
+            return std::string();
+        const std::filesystem::path made =
+            std::filesystem::temp_directory_path() / ("tv_bench_before_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(made);
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::filesystem::absolute(before), made / "tv-triangulator", ignored);
+        return made.string();
+    }();
+    return folder;
+}
+
 // The main sail's panel display elements built from its computed zone after a change (the
 // plan's geometry dropped), range(0) panels: plain (range(1) 0) or triangulated on the surface
-// (1). Gives the time per panel, to read across the panel counts.
+// (1). Gives the time per panel, to read across the panel counts: the plain element's in this
+// thread's processor time; the triangulated one's in wall time, as the triangulator works in
+// processes of its own, and, with TV_BENCH_TRIANGULATOR_BEFORE, beside the same build by that
+// program in the same iterations (before_ms, tri_over_before) with its peak memory.
 void BM_PanelElements(benchmark::State& state) {
     const int32_t panels = static_cast<int32_t>(state.range(0));
     const bool tri = state.range(1) != 0;
@@ -254,16 +277,37 @@ void BM_PanelElements(benchmark::State& state) {
         t_elt3d_complexe* shown = tri ? plan.Getmaillage_panneaux_tri() : plan.Getmaillage_panneaux();
         return shown != nullptr ? wires_under(*shown) : 0;
     };
+    const std::string before = tri ? triangulator_before_folder() : std::string();
+    auto build_before = [&] {
+        FolderOverrides overrides;
+        overrides.executable = before;
+        set_folder_overrides(overrides);
+        const int32_t built = build();
+        clear_folder_overrides();
+        return built;
+    };
     state.counters["peak_MB"] = peak_MB(build);
+    if (!before.empty())
+        state.counters["before_peak_MB"] = peak_MB(build_before);
     int32_t shown = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const double t0 = bench::cpu_seconds();
-        shown = build();
-        seconds += bench::cpu_seconds() - t0;
+    int32_t shown_before = 0;
+    if (!before.empty()) {
+        bench::run_side_by_side(
+            state, "tri", [&] { shown = build(); }, "before", [&] { shown_before = build_before(); },
+            bench::wall_seconds);
+        state.counters["before_panel_elements"] = shown_before;
+        state.counters["per_panel_ms"] = state.counters["tri_ms"] / double(panels);
+    } else {
+        double (*clock)() = tri ? bench::wall_seconds : bench::cpu_seconds;
+        double seconds = 0;
+        for (auto _ : state) {
+            const double t0 = clock();
+            shown = build();
+            seconds += clock() - t0;
+        }
+        state.counters["per_panel_ms"] = seconds / double(state.iterations()) / double(panels) * 1e3;
     }
     state.counters["panel_elements"] = shown;
-    state.counters["per_panel_ms"] = seconds / double(state.iterations()) / double(panels) * 1e3;
 }
 BENCHMARK(BM_PanelElements)
     ->ArgsProduct({{250, 1000, 2000}, {0, 1}})

@@ -10,6 +10,7 @@
 #include "script_operations/zone_surface_operations.h"
 #include "seams/a_developper.h"
 #include "surface/contour_zone.h"
+#include "surface/delaunay_ext.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 
@@ -20,10 +21,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -84,11 +88,13 @@ void BM_FirstPanelElement(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPanelElement)->Unit(benchmark::kMillisecond);
 
-// The zone's triangulated panel element (every panel meshed by the triangulator program, one start
-// a panel) beside its plain one, both built afresh from the zone's panel meshes as the view asks
-// for them, for range(0) panels. Wall time: the triangulator runs in processes of its own. The
-// program is the build's (bin/ beside bench/), or the one in the folder TV_BENCH_TRIANGULATOR_DIR
-// names.
+// The zone's triangulated panel element (every panel meshed by the triangulator program, the
+// panels sharing its starts) beside its plain one, both built afresh from the zone's panel meshes
+// as the view asks for them, for range(0) panels. Wall time: the triangulator runs in processes
+// of its own. The program is the build's (bin/ beside bench/), or the one in the folder
+// TV_BENCH_TRIANGULATOR_DIR names. With TV_BENCH_TRIANGULATOR_BEFORE naming another program (an
+// earlier build's, started once a panel), the triangulated element is also built by it in the same
+// iterations: before_ms and triangulated_over_before.
 void BM_TriangulatedPanelElement(benchmark::State& state) {
     static std::map<int64_t, std::unique_ptr<Sail>> sails;
     std::unique_ptr<Sail>& sail = sails[state.range(0)];
@@ -96,30 +102,69 @@ void BM_TriangulatedPanelElement(benchmark::State& state) {
         sail = std::make_unique<Sail>(static_cast<int32_t>(state.range(0)));
     register_layout_script_operations();
     const char* given = std::getenv("TV_BENCH_TRIANGULATOR_DIR");
-    FolderOverrides overrides;
-    overrides.executable = given != nullptr ? std::string(given) : executable_folder() + "/../bin";
-    set_folder_overrides(overrides);
+    const std::string folder = given != nullptr ? std::string(given) : executable_folder() + "/../bin";
+    const char* before_program = std::getenv("TV_BENCH_TRIANGULATOR_BEFORE");
+    std::string before;
+    if (before_program != nullptr && *before_program != '\0') {
+        before = (std::filesystem::temp_directory_path() / ("tv_bench_before_" + std::to_string(::getpid())))
+                     .string();
+        std::filesystem::create_directories(before);
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::filesystem::absolute(before_program),
+                                        before + "/" + kTriangulatorProgram, ignored);
+    }
+    const auto from = [](const std::string& p_folder) {
+        FolderOverrides overrides;
+        overrides.executable = p_folder;
+        set_folder_overrides(overrides);
+    };
     t_arbre_zones& zone = sail->zone();
     int32_t triangulated = 0;
     int32_t plain = 0;
-    tv::bench::run_side_by_side(
-        state, "triangulated",
-        [&] {
+    int32_t triangulated_before = 0;
+    double triangulated_s = 0;
+    double plain_s = 0;
+    double before_s = 0;
+    for (auto _ : state) {
+        const double t0 = tv::bench::wall_seconds();
+        from(folder);
+        zone.invaliderRepresentation3d();
+        triangulated = zone.elt3d_complexe_panneaux_finaux_tri().Getelements().GetCount();
+        const double t1 = tv::bench::wall_seconds();
+        zone.invaliderRepresentation3d();
+        plain = zone.elt3d_complexe_panneaux_finaux().Getelements().GetCount();
+        const double t2 = tv::bench::wall_seconds();
+        if (!before.empty()) {
+            from(before);
             zone.invaliderRepresentation3d();
-            triangulated = zone.elt3d_complexe_panneaux_finaux_tri().Getelements().GetCount();
-        },
-        "plain",
-        [&] {
-            zone.invaliderRepresentation3d();
-            plain = zone.elt3d_complexe_panneaux_finaux().Getelements().GetCount();
-        },
-        tv::bench::wall_seconds);
+            triangulated_before = zone.elt3d_complexe_panneaux_finaux_tri().Getelements().GetCount();
+        }
+        const double t3 = tv::bench::wall_seconds();
+        triangulated_s += t1 - t0;
+        plain_s += t2 - t1;
+        before_s += t3 - t2;
+    }
     clear_folder_overrides();
+    const double n = double(state.iterations());
+    state.counters["triangulated_ms"] = triangulated_s / n * 1e3;
+    state.counters["plain_ms"] = plain_s / n * 1e3;
+    state.counters["triangulated_over_plain"] = triangulated_s / plain_s;
     state.counters["panels_triangulated"] = triangulated;
     state.counters["panels_plain"] = plain;
+    if (!before.empty()) {
+        state.counters["before_ms"] = before_s / n * 1e3;
+        state.counters["triangulated_over_before"] = triangulated_s / before_s;
+        state.counters["before_over_plain"] = before_s / plain_s;
+        state.counters["panels_before"] = triangulated_before;
+    }
     if (triangulated == 0)
         state.SkipWithError("no panel was triangulated: is the triangulator program there?");
 }
-BENCHMARK(BM_TriangulatedPanelElement)->Arg(250)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulatedPanelElement)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -231,9 +231,16 @@ void BM_PanelStartedAgainstInProcess(benchmark::State& state) {
     const std::vector<std::string> in_process{"-pqD", (folder / "panel.poly").string()};
     bool failed = false;
     std::ostringstream err;
+    // The results of the run before are removed first, as the sail geometry removes them: a file
+    // renamed over an existing one is flushed to the disk first.
+    const auto clear = [&folder] {
+        for (const char* extension : {".1.node", ".1.ele", ".1.poly"})
+            std::filesystem::remove(folder / (std::string("panel") + extension));
+    };
     tv::bench::run_side_by_side(
         state, "started",
         [&] {
+            clear();
             const tv::SpawnResult started = tv::spawn_process(program, args, folder.string());
             const tv::WaitResult waited =
                 started.pid < 0 ? tv::WaitResult{}
@@ -241,7 +248,11 @@ void BM_PanelStartedAgainstInProcess(benchmark::State& state) {
                                                        std::chrono::milliseconds(200));
             failed = failed || waited.status != tv::WaitStatus::Exited || waited.exit_code != 0;
         },
-        "in_process", [&] { failed = failed || run_triangulator(in_process, err) != 0; },
+        "in_process",
+        [&] {
+            clear();
+            failed = failed || run_triangulator(in_process, err) != 0;
+        },
         tv::bench::wall_seconds);
     std::filesystem::remove_all(folder);
     if (failed)

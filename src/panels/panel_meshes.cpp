@@ -8,6 +8,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "seams/a_developper.h"
+#include "surface/delaunay_ext.h"
 #include "surface/groupe_tissu.h"
 #include "surface/sail_context.h"
 #include "zones/additional_panels.h"
@@ -166,6 +167,8 @@ t_elt3d_complexe& t_arbre_zones::elt3d_complexe_panneaux_finaux_tri() {
         if (f_ZoneRefendue && f_ShowMaillageZoneRefendue)
             triangulated = false;
         const ScopedProgress progress;
+        // Every panel is meshed by the triangulator: one start for them all.
+        const TriangulatorRunsShared shared;
         const int32_t count = f_contoursInternes->GetCount();
         for (int32_t i = 0; triangulated && i < count && !progress_cancelled(); ++i) {
             report_progress("Meshing the panels of zone " + GetidentificateurZone(), i * 100 / count);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -172,8 +173,11 @@ std::vector<std::string> split_arguments(std::string_view text) {
     return args;
 }
 
-SpawnResult spawn_process(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& working_folder) {
+namespace {
+
+// Starts program with child_io, when not negative, as its standard input and output.
+SpawnResult spawn_with(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& working_folder, int child_io) {
     SpawnResult result;
     if (program.empty()) {
         result.error = ENOENT;
@@ -191,6 +195,10 @@ SpawnResult spawn_process(const std::string& program, const std::vector<std::str
     posix_spawnattr_init(&attributes);
     if (!working_folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
+    if (child_io >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, child_io, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, child_io, STDOUT_FILENO);
+    }
     // A process group of its own, default signal handling and no blocked signals, whatever
     // this process has set up for itself.
     sigset_t all_signals;
@@ -218,6 +226,34 @@ SpawnResult spawn_process(const std::string& program, const std::vector<std::str
     records.push_back(Record{StartedProcess{pid, file_name_of(program), program}});
     prune_finished_locked();
     result.pid = pid;
+    return result;
+}
+
+} // namespace
+
+SpawnResult spawn_process(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& working_folder) {
+    return spawn_with(program, args, working_folder, -1);
+}
+
+ConnectedProcess spawn_connected_process(const std::string& program, const std::vector<std::string>& args,
+                                         const std::string& working_folder) {
+    ConnectedProcess result;
+    int ends[2] = {-1, -1};
+    // Both ends close on exec: no other program started meanwhile holds the connection open.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        result.error = errno;
+        return result;
+    }
+    const SpawnResult started = spawn_with(program, args, working_folder, ends[1]);
+    ::close(ends[1]);
+    if (started.pid < 0) {
+        ::close(ends[0]);
+        result.error = started.error;
+        return result;
+    }
+    result.pid = started.pid;
+    result.socket = ends[0];
     return result;
 }
 

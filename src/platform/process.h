@@ -34,6 +34,18 @@ struct SpawnResult {
 SpawnResult spawn_process(const std::string& program, const std::vector<std::string>& args,
                           const std::string& working_folder = {});
 
+struct ConnectedProcess {
+    pid_t pid = -1;  // -1 when the program could not be started
+    int error = 0;   // errno of the failure
+    int socket = -1; // this process's end of the connection, close-on-exec; the caller closes it
+};
+
+// Starts program as spawn_process does, with one end of a connected stream socket as its standard
+// input and output, and returns the other end: the caller writes what the program reads and reads
+// what it writes (with send's MSG_NOSIGNAL, a program that ended cannot stop this one by SIGPIPE).
+ConnectedProcess spawn_connected_process(const std::string& program, const std::vector<std::string>& args,
+                                         const std::string& working_folder = {});
+
 enum class WaitStatus { Exited, TimedOut, Failed };
 
 struct WaitResult {

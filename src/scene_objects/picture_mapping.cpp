@@ -316,6 +316,8 @@ void t_PictureMapping::BuildMesh() {
             forme != nullptr && forme->GetCount() > 0)
             restantes.push_back(forme);
     const std::string dossierTravail = restantes.empty() ? std::string() : scene_objects_work_folder();
+    // One triangulation a pass, one start of the triangulator for them all.
+    const TriangulatorRunsShared shared;
     while (!restantes.empty()) {
         const int32_t indiceContour = leftmost_shape(restantes);
         if (indiceContour < 0)

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tv {
@@ -32,6 +33,25 @@ inline constexpr const char* kTriangulatorProgram = "tv-triangulator";
 
 // For tests: the time-out of the next runs (kTriangulatorTimeout restores it).
 void set_triangulator_timeout(std::chrono::milliseconds p_timeout);
+
+// While one lives on a thread, the triangulations of that thread share the program's starts: the
+// first run starts the program as a server of runs (in the work folder of that run), the later
+// runs in the same folder are handed to it one after another, and the scope's end closes it. Each
+// run keeps its files, its time-out and its result as when started alone; one that fails or runs
+// over stops only that server, and the next run starts another. A program that does not serve
+// runs is started once a run, as without a scope. Scopes nest: an inner one shares the outer's.
+class TriangulatorRunsShared {
+public:
+    TriangulatorRunsShared();
+    ~TriangulatorRunsShared();
+    TriangulatorRunsShared(const TriangulatorRunsShared&) = delete;
+    TriangulatorRunsShared& operator=(const TriangulatorRunsShared&) = delete;
+
+    class Servers;
+
+private:
+    std::unique_ptr<Servers> f_servers; // held by the outermost scope of its thread
+};
 
 // The switches given to the triangulator before the input file, as one text. With custom
 // switches: those, with "r" appended when refining and they hold none. Otherwise "-", "r" when

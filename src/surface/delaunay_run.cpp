@@ -16,6 +16,10 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <poll.h>
+#include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -170,12 +174,181 @@ std::string triangulator_path() {
     return program;
 }
 
+// The program's serving mode: started with this argument it writes the greeting line, then reads
+// one run's arguments a line and answers each with a line holding its exit status, written once
+// the run's files are in place.
+constexpr const char* kServeArgument = "--serve";
+constexpr const char* kServeGreeting = "tv-triangulator serving";
+
+// How long a server that was told to end may take before it is stopped.
+constexpr std::chrono::milliseconds kServerEndGrace{1000};
+
+// Arguments a request line carries as they are: no blanks inside, none empty.
+bool plain_arguments(const std::vector<std::string>& p_args) {
+    for (const std::string& arg : p_args)
+        if (arg.empty() || arg.find_first_of(" \t\r\n") != std::string::npos)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The servers of one thread's outermost scope, by program and folder, and the pairs whose program
+// does not serve.
+class TriangulatorRunsShared::Servers {
+    // One started server, with what it has answered and not yet been read.
+    class Server {
+    public:
+        Server(const Server&) = delete;
+        Server& operator=(const Server&) = delete;
+
+        // A server of p_program in p_folder, greeted; none when the program does not serve runs.
+        static std::unique_ptr<Server> start(const std::string& p_program, const std::string& p_folder) {
+            const ConnectedProcess started = spawn_connected_process(p_program, {kServeArgument}, p_folder);
+            if (started.pid < 0) {
+                Log("Triangulation: cannot start " + p_program + ": " + error_text(started.error));
+                return nullptr;
+            }
+            std::unique_ptr<Server> server(new Server(started.pid, started.socket));
+            std::string greeting;
+            if (server->read_line(greeting) != Reply::Line || greeting != kServeGreeting) {
+                server->stop();
+                return nullptr;
+            }
+            return server;
+        }
+
+        enum class Reply { Line, TimedOut, Lost };
+
+        // Hands one run to the server and waits for its answer, as long as a started run may take.
+        Reply run(const std::vector<std::string>& p_args) {
+            std::string request;
+            for (const std::string& arg : p_args)
+                request += (request.empty() ? "" : " ") + arg;
+            request += '\n';
+            for (size_t sent = 0; sent < request.size();) {
+                const ssize_t n =
+                    ::send(f_socket, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return Reply::Lost;
+                sent += static_cast<size_t>(n);
+            }
+            std::string answer;
+            return read_line(answer);
+        }
+
+        // Stops the server at once, with what it started: a run that ran over, or a server that no
+        // longer answers.
+        void stop() {
+            stop_started_process(f_pid);
+            f_stopped = true;
+        }
+
+        // Closes the server's requests, which ends it, and reaps it; stops it when it lingers.
+        ~Server() {
+            if (!f_stopped) {
+                ::shutdown(f_socket, SHUT_WR);
+                const WaitResult ended = wait_for_process(f_pid, kServerEndGrace, {}, kServerEndGrace);
+                if (ended.status == WaitStatus::TimedOut)
+                    stop_started_process(f_pid);
+            }
+            ::close(f_socket);
+        }
+
+    private:
+        Server(pid_t p_pid, int p_socket) : f_pid(p_pid), f_socket(p_socket) {}
+
+        // The next line the server writes, within the time a run may take.
+        Reply read_line(std::string& p_line) {
+            const auto deadline =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(g_timeoutMs.load());
+            for (;;) {
+                const size_t end = f_pending.find('\n');
+                if (end != std::string::npos) {
+                    p_line = f_pending.substr(0, end);
+                    f_pending.erase(0, end + 1);
+                    return Reply::Line;
+                }
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() < 0)
+                    return Reply::TimedOut;
+                pollfd entry{f_socket, POLLIN, 0};
+                const int ready = ::poll(&entry, 1, static_cast<int>(left.count()) + 1);
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                if (ready < 0)
+                    return Reply::Lost;
+                if (ready == 0)
+                    continue;
+                char buffer[256];
+                const ssize_t got = ::recv(f_socket, buffer, sizeof buffer, 0);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0 || f_pending.size() > sizeof buffer * 16)
+                    return Reply::Lost;
+                f_pending.append(buffer, static_cast<size_t>(got));
+            }
+        }
+
+        pid_t f_pid;
+        int f_socket;
+        bool f_stopped = false;
+        std::string f_pending;
+    };
+
+public:
+    // True when a server ran the command in time, false when it did not; none when no server
+    // takes it (the caller starts the program for this run alone).
+    std::optional<bool> run(const std::string& p_program, const std::string& p_folder,
+                            const std::vector<std::string>& p_args) {
+        if (!plain_arguments(p_args))
+            return std::nullopt;
+        const std::pair<std::string, std::string> key{p_program, p_folder};
+        if (f_refused.count(key) != 0)
+            return std::nullopt;
+        std::unique_ptr<Server>& server = f_servers[key];
+        if (!server) {
+            server = Server::start(p_program, p_folder);
+            if (!server) {
+                f_servers.erase(key);
+                f_refused.insert(key);
+                return std::nullopt;
+            }
+        }
+        const Server::Reply reply = server->run(p_args);
+        if (reply == Server::Reply::Line)
+            return true;
+        // The run failed alone: the next one starts a server afresh.
+        if (reply == Server::Reply::TimedOut)
+            Log("Triangulation: " + p_program + " did not end in time and was stopped");
+        else
+            Log("Triangulation: " + p_program + " ended without answering");
+        server->stop();
+        f_servers.erase(key);
+        return false;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<Server>> f_servers;
+    std::set<std::pair<std::string, std::string>> f_refused;
+};
+
+namespace {
+
+thread_local TriangulatorRunsShared::Servers* t_sharedServers = nullptr;
+
 // Runs the program on one input file of the folder. True when it ended in time; what it wrote is
 // judged by the caller from the files.
 bool run_triangulator(const std::string& p_program, const std::string& p_switches,
                       const std::string& p_folder, const std::string& p_inputName) {
     std::vector<std::string> args = split_arguments(p_switches);
     args.push_back(p_inputName);
+    if (t_sharedServers != nullptr)
+        if (const std::optional<bool> ran = t_sharedServers->run(p_program, p_folder, args))
+            return *ran;
     const SpawnResult started = spawn_process(p_program, args, p_folder);
     if (started.pid < 0) {
         Log("Triangulation: cannot start " + p_program + ": " + error_text(started.error));
@@ -214,6 +387,18 @@ private:
 
 void set_triangulator_timeout(std::chrono::milliseconds p_timeout) {
     g_timeoutMs.store(p_timeout.count());
+}
+
+TriangulatorRunsShared::TriangulatorRunsShared() {
+    if (t_sharedServers == nullptr) {
+        f_servers = std::make_unique<Servers>();
+        t_sharedServers = f_servers.get();
+    }
+}
+
+TriangulatorRunsShared::~TriangulatorRunsShared() {
+    if (f_servers)
+        t_sharedServers = nullptr;
 }
 
 bool t_delaunay_ext::GenererFichierArea(const std::string& p_fileName, float p_surfaceElemMax,

@@ -461,6 +461,8 @@ void t_additionalPanel::UpdateVariables(const TStringList& p_variableList, t_lis
 // ---- list --------------------------------------------------------------------------------------
 
 void t_additionalPanelList::calculer_maillage(t_elt3d_complexe& p_composite, t_arbre_zones* p_zone) {
+    // Each copy's outline is meshed by the triangulator: one start for them all.
+    const TriangulatorRunsShared shared;
     for (int32_t i = 0; i < GetCount(); ++i)
         get_element(i)->calculer_maillage(p_composite, p_zone);
 }

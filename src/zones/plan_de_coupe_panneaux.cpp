@@ -11,6 +11,7 @@
 #include "seams/info_panneaux_old.h"
 #include "seams/mizaplat.h"
 #include "surface/contour_zone.h"
+#include "surface/delaunay_ext.h"
 #include "surface/sail_context.h"
 #include "zones/arbre_zones.h"
 #include "zones/fourreau.h"
@@ -68,6 +69,8 @@ void t_plan_de_coupe::ConstruireObjetsPanneaux(bool p_tri) {
         p_tri ? f_maillage_patchesInternes_tri : f_maillage_patchesInternes;
     panneaux.reset();
     patches.reset();
+    // The triangulated panels of all the zones and layers share the triangulator's starts.
+    const TriangulatorRunsShared shared;
     try {
         panneaux =
             p_tri ? f_arbre_zones->elt3d_complexe_panneaux_tri() : f_arbre_zones->elt3d_complexe_panneaux();

@@ -11,6 +11,7 @@
 #include "foundation/listes.h"
 #include "foundation/vect_math.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
@@ -421,6 +422,75 @@ TEST(ZonePanelElements, StrapPanelsLieAboveAndPanelsOffTheSurfaceAreLeftOut) {
     test::RecordingNotifier notifier;
     EXPECT_EQ(zone.elt3d_complexe_panneaux_finaux_tri().Getelements().GetCount(), 0);
     EXPECT_EQ(notifier.logs.size(), 2u);
+}
+
+// The flat sail's zone cut into p_panels strips across, each strip's outline with points along
+// its long sides, as the panel code would lay them.
+void cut_into_strips(test::FlatSailZone& p_flat, int32_t p_panels) {
+    t_arbre_zones& zone = p_flat.zone();
+    const float height = 8.0f / static_cast<float>(p_panels);
+    for (int32_t i = 1; i < p_panels; ++i) {
+        const float y = 1.0f + height * static_cast<float>(i);
+        zone.ajouter_couture(test::seam_between(zone, {-5, y, 0}, {0, y, 0}));
+    }
+    t_contour_zone& contour = *zone.Getcontour_zone();
+    for (int32_t i = 0; i < p_panels; ++i) {
+        const float y0 = 1.0f + height * static_cast<float>(i);
+        auto panel = std::make_unique<t_polygone_2d>();
+        for (int32_t k = 0; k <= 6; ++k)
+            panel->Ajouter(contour.Projeter_Point3d_Sur_PlanRef({-4.0f + 0.5f * float(k), y0, 0}));
+        for (int32_t k = 6; k >= 0; --k)
+            panel->Ajouter(contour.Projeter_Point3d_Sur_PlanRef({-4.0f + 0.5f * float(k), y0 + height, 0}));
+        panel->Ajouter(panel->premier());
+        while (zone.f_contoursInternes->GetCount() <= i)
+            zone.f_contoursInternes->Ajouter(std::make_unique<t_polygone_2d>());
+        zone.f_contoursInternes->set_element(i, std::move(panel));
+    }
+}
+
+// The panels meshed by one triangulator for them all are those meshed one start a panel, node
+// for node and facet for facet; the program is gone once the element is built, and a cancel
+// ends the build after the panel in hand.
+TEST(ZonePanelElements, TriangulatedPanelsShareOneStartAndComeOutAsOneByOne) {
+    const test::ScopedLayoutScriptOperations operations;
+    const TriangulatorBeside triangulator;
+    test::FlatSailZone flat({{-4, 1, 0}, {-1, 1, 0}, {-1, 9, 0}, {-4, 9, 0}});
+    constexpr int32_t kPanels = 8;
+    cut_into_strips(flat, kPanels);
+    t_arbre_zones& zone = flat.zone();
+
+    std::vector<std::unique_ptr<t_3dFilaire>> alone;
+    for (int32_t i = 0; i < kPanels; ++i)
+        alone.push_back(zone.TriangulatePolygonOnSurface(zone.get_contour_interne(i)));
+    t_elt3d_complexe& element = zone.elt3d_complexe_panneaux_finaux_tri();
+    EXPECT_TRUE(started_processes().empty());
+    ASSERT_EQ(element.Getelements().GetCount(), kPanels);
+    for (int32_t i = 0; i < kPanels; ++i) {
+        SCOPED_TRACE(i);
+        auto* shared = dynamic_cast<t_3dFilaire*>(element.Getelements().get_element(i));
+        ASSERT_NE(shared, nullptr);
+        ASSERT_TRUE(alone[size_t(i)]);
+        t_3dFilaire& one = *alone[size_t(i)];
+        ASSERT_EQ(shared->GetNoeuds().GetCount(), one.GetNoeuds().GetCount());
+        EXPECT_GT(one.GetNoeuds().GetCount(), 14);
+        for (int32_t n = 0; n < one.GetNoeuds().GetCount(); ++n)
+            EXPECT_EQ(shared->GetNoeuds().Items(n), one.GetNoeuds().Items(n)) << n;
+        const t_Mat_entiers& facets = shared->Getfacettes();
+        ASSERT_EQ(facets.GetCount(), one.Getfacettes().GetCount());
+        ASSERT_GT(facets.GetCount(), 0);
+        for (int32_t f = 0; f < facets.GetCount(); ++f)
+            for (int32_t c = 0; c < facets.GET_count(f); ++c)
+                EXPECT_EQ(facets.GET_valeur(f, c), one.Getfacettes().GET_valeur(f, c)) << f;
+    }
+
+    test::RecordingNotifier notifier;
+    notifier.cancel_at_percent = 50;
+    zone.invaliderRepresentation3d();
+    const t_elt3d_complexe& cancelled = zone.elt3d_complexe_panneaux_finaux_tri();
+    EXPECT_TRUE(progress_cancelled());
+    EXPECT_EQ(cancelled.Getelements().GetCount(), kPanels / 2 + 1);
+    EXPECT_TRUE(started_processes().empty());
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 TEST(ZonePanelElements, GatheringFollowsTheSubtree) {

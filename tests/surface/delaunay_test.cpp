@@ -557,5 +557,92 @@ TEST_F(DelaunayRun, BadResultFilesGiveFalseAndKeepWhatCouldBeBuilt) {
     EXPECT_EQ(d.ListeTriang.RetourneNBTriangles(), 1);
 }
 
+// The triangles as their corners' coordinates, in list order.
+std::vector<float> corners_of(const t_delaunay_ext& d) {
+    std::vector<float> out;
+    for (const TNoeudTriang* t = d.ListeTriang.LireTete(); t != nullptr; t = t->LireSuivant())
+        for (const TNoeudPoint* p : {t->LireTriP1(), t->LireTriP2(), t->LireTriP3()})
+            out.insert(out.end(), {(*p->NLirePtrPoint())[0], (*p->NLirePtrPoint())[1]});
+    return out;
+}
+
+TEST_F(DelaunayRun, SharedRunsGiveWhatRunsAloneGiveAndAFailingRunFailsAlone) {
+    use_real_program();
+    const auto coef = [](const void*, const t_vect2& p, int32_t, float& c) { c = p[0] > 5 ? 2.0f : 1.0f; };
+    t_delaunay_ext plain;
+    square_with_hole(plain);
+    ASSERT_TRUE(run(plain, 4.0f));
+    t_delaunay_ext refined;
+    square_with_hole(refined);
+    ASSERT_TRUE(run(refined, 4.0f, 2, coef));
+    {
+        const TriangulatorRunsShared shared;
+        const TriangulatorRunsShared nested;
+        for (int k = 0; k < 2; ++k) {
+            t_delaunay_ext d;
+            square_with_hole(d);
+            ASSERT_TRUE(run(d, 4.0f));
+            EXPECT_EQ(corners_of(d), corners_of(plain));
+            t_delaunay_ext r;
+            square_with_hole(r);
+            ASSERT_TRUE(run(r, 4.0f, 2, coef));
+            EXPECT_EQ(corners_of(r), corners_of(refined));
+            EXPECT_EQ(started_processes().size(), 1u);
+        }
+        // A run the program cannot do (a refinement without a mesh) fails with its message, and
+        // the same program takes the next run.
+        RecordingNotifier notifier;
+        t_delaunay_ext bad;
+        square_with_hole(bad);
+        EXPECT_FALSE(run(bad, -1.0f, 0, {}, "", false, true, "-r"));
+        EXPECT_THAT(notifier.messages, ElementsAre("Triangulation error (V2) - Process problem!"));
+        t_delaunay_ext after;
+        square_with_hole(after);
+        ASSERT_TRUE(run(after, 4.0f));
+        EXPECT_EQ(corners_of(after), corners_of(plain));
+        EXPECT_EQ(started_processes().size(), 1u);
+        EXPECT_TRUE(work_files().empty());
+    }
+    EXPECT_TRUE(started_processes().empty());
+}
+
+// Programs that do not serve runs, that hang over one or that end without answering: every run
+// fails alone with the process message, and nothing is left running. A program that does not
+// serve is started once a run after its one refusal; one that hangs or ends is started afresh.
+TEST_F(DelaunayRun, SharedRunsOfProgramsThatDoNotServeHangOrEndFailRunByRun) {
+    const std::string starts = temp.file("starts");
+    const std::string started = "echo start >> " + starts + "\n";
+    const std::string greeting = "echo 'tv-triangulator serving'\nread request\n";
+    const struct {
+        std::string script;
+        size_t starts;
+    } cases[] = {
+        {started, 3},
+        {started + greeting + "sleep 30\n", 2},
+        {started + greeting + "exit 3\n", 2},
+    };
+    // Long enough for a loaded machine to start a shell and greet, which the count relies on.
+    set_triangulator_timeout(std::chrono::milliseconds(1000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove(starts);
+        use_script(c.script);
+        {
+            const TriangulatorRunsShared shared;
+            for (int k = 0; k < 2; ++k) {
+                RecordingNotifier notifier;
+                t_delaunay_ext d;
+                square_with_hole(d);
+                EXPECT_FALSE(run(d));
+                EXPECT_THAT(notifier.messages, ElementsAre("Triangulation error (V2) - Process problem!"));
+                EXPECT_TRUE(started_processes().empty());
+            }
+        }
+        const std::string lines = read_text(starts);
+        EXPECT_EQ(static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')), c.starts);
+        EXPECT_TRUE(work_files().empty());
+    }
+}
+
 } // namespace
 } // namespace tv

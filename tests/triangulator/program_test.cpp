@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -202,6 +203,33 @@ TEST(Program, WriteFilesReplacesWholeFilesOrNothing) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.file("")))
         ++files;
     EXPECT_EQ(files, 2u);
+}
+
+// Runs served one a line write what the same runs write alone; a run that fails, or a request
+// too long to read, is answered as such and the next run is served.
+TEST(Program, ServesRunsOneALineAsTheyRunAlone) {
+    TempFolder folder;
+    write_square_with_hole(folder.file("alone.poly"));
+    write_square_with_hole(folder.file("served.poly"));
+    ASSERT_EQ(run({"-pq20a0.5", folder.file("alone.poly")}), 0);
+    const std::string served = "-pq20a0.5 " + folder.file("served.poly") + "\n";
+    save(folder.file("requests"), served + "-pq " + folder.file("absent.poly") + "\n" +
+                                      std::string(kMaxServeRequest + 1, 'x') + "\n\t " + served);
+    const int requests = ::open(folder.file("requests").c_str(), O_RDONLY);
+    const int answers = ::open(folder.file("answers").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(requests, 0);
+    ASSERT_GE(answers, 0);
+    std::ostringstream err;
+    EXPECT_EQ(serve_triangulator(requests, answers, err), 0);
+    ::close(requests);
+    ::close(answers);
+    EXPECT_EQ(load(folder.file("answers")), std::string(kServeGreeting) + "\n0\n1\n2\n0\n");
+    EXPECT_THAT(err.str(), HasSubstr("cannot read " + folder.file("absent.poly")));
+    EXPECT_THAT(err.str(), HasSubstr("a request longer than"));
+    for (const char* extension : {".1.node", ".1.ele", ".1.poly"})
+        EXPECT_EQ(load(folder.file(std::string("served") + extension)),
+                  load(folder.file(std::string("alone") + extension)))
+            << extension;
 }
 
 // The built program itself, started the way the sail geometry starts it: an argument vector, no

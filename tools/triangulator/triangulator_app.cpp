@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,9 @@ constexpr const char* kUsage =
     "  q  minimum angle in degrees (20 when no number follows, at most 20.7)\n"
     "  Y  no vertex added on boundary segments; YY: on any segment\n"
     "  a  maximum triangle area; alone with r: per-triangle areas from file.area\n"
-    "Writes file.1.node, file.1.ele and file.1.poly (file.k refined gives file.(k+1)).\n";
+    "Writes file.1.node, file.1.ele and file.1.poly (file.k refined gives file.(k+1)).\n"
+    "       tv-triangulator --serve\n"
+    "  takes such arguments, one run a line, on standard input and answers each with its exit status\n";
 
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -63,6 +66,32 @@ void write_all(int fd, const std::string& text) {
         data += written;
         left -= size_t(written);
     }
+}
+
+// Writes the whole text, however the system splits it. False when it cannot.
+bool write_answer(int fd, const std::string& text) {
+    try {
+        write_all(fd, text);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+std::vector<std::string> request_arguments(std::string_view line) {
+    std::vector<std::string> args;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r'))
+            ++pos;
+        size_t end = pos;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            ++end;
+        if (end > pos)
+            args.emplace_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    return args;
 }
 
 } // namespace
@@ -115,9 +144,11 @@ void write_files(const std::vector<std::pair<std::string, std::string>>& files) 
         try {
             if (::fchmod(fd, 0644) != 0)
                 throw Error(std::strerror(errno));
+            // No flush to the disk: the files are exchanged with a caller that reads them at once
+            // from a folder of its own, and none outlives a crash of the system (waiting for the
+            // disk took four times as long as meshing a panel). The rename still shows each file
+            // whole or not at all.
             write_all(fd, text);
-            if (::fsync(fd) != 0)
-                throw Error(std::strerror(errno));
         } catch (const Error& e) {
             ::close(fd);
             discard();
@@ -225,6 +256,40 @@ int run_triangulator(const std::vector<std::string>& args, std::ostream& err) {
         err << kProgram << ": triangulation failed: " << e.what() << '\n';
     }
     return 1;
+}
+
+int serve_triangulator(int requests, int answers, std::ostream& err) {
+    if (!write_answer(answers, std::string(kServeGreeting) + "\n"))
+        return 1;
+    std::string pending;
+    bool overlong = false; // the rest of an overlong request, skipped up to its end of line
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(requests, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return 0;
+        pending.append(buffer, size_t(got));
+        size_t start = 0;
+        for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+            int status = 2;
+            if (overlong || end - start > kMaxServeRequest)
+                err << kProgram << ": a request longer than " << kMaxServeRequest << " bytes is refused\n";
+            else
+                status = run_triangulator(
+                    request_arguments(std::string_view(pending).substr(start, end - start)), err);
+            overlong = false;
+            start = end + 1;
+            if (!write_answer(answers, std::to_string(status) + "\n"))
+                return 1;
+        }
+        pending.erase(0, start);
+        if (pending.size() > kMaxServeRequest) {
+            overlong = true;
+            pending.clear();
+        }
+    }
 }
 
 } // namespace tv::triangulator
