@@ -5,11 +5,15 @@
 #include "boat/project/materials_mapping.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
+#include "platform/notifier.h"
+#include "scene/elt3d_complexe.h"
 #include "settings/config_record.h"
+#include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
 #include "view/render/visu_skeleton_scene.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -124,6 +128,74 @@ TEST(ProjectViewSwitches, TheViewsStartingConfigurationThenThePublishedSwitches)
     toggles = project_view_toggles(stored, project);
     EXPECT_FALSE(toggles.Skeleton);
     EXPECT_TRUE(toggles.Volume);
+}
+
+// A part of a rig that counts its builds.
+class CountedPart : public t_element3D {
+public:
+    explicit CountedPart(int& p_builds) : f_builds(p_builds) {}
+    std::unique_ptr<t_element3D> get_copy() const override { return std::make_unique<CountedPart>(f_builds); }
+    void Recalculer3D() override {
+        ++f_builds;
+        t_element3D::Recalculer3D();
+    }
+
+private:
+    int& f_builds;
+};
+
+// A project whose rig holds what was added to it, each boat in a frame of its own: inside the
+// opening's step every part in the frames is built and reported as a share of the bar, forward,
+// and a Cancel stops before the next part.
+TEST(PreparingAProject, EachPartInTheRigsFramesIsAShareOfTheStep) {
+    int builds = 0;
+    const auto project_with_frames = [&builds] {
+        auto project = std::make_unique<t_TarvanoViewerProject>();
+        project->f_boats.ajouter(std::make_unique<t_bateau>());
+        t_elt3d_complexe& rig = project->GetBoat0()->Getrig();
+        auto added = std::make_unique<t_elt3d_complexe>();
+        auto frame = std::make_unique<t_repere_cplx>();
+        frame->ajouter_element(std::make_unique<CountedPart>(builds));
+        frame->ajouter_element(std::make_unique<CountedPart>(builds));
+        added->ajouter_element(std::move(frame));
+        added->ajouter_element(std::make_unique<CountedPart>(builds));
+        rig.ajouter_element(std::move(added));
+        rig.ajouter_element(std::make_unique<CountedPart>(builds));
+        return project;
+    };
+    const auto reported = [](const test::RecordingNotifier& p_notifier) {
+        std::vector<std::pair<std::string, int>> reports;
+        for (const test::RecordedProgress& report : p_notifier.progress_reports)
+            reports.emplace_back(report.text, report.percent);
+        return reports;
+    };
+    using Report = std::pair<std::string, int>;
+    {
+        test::RecordingNotifier notifier;
+        const std::unique_ptr<t_TarvanoViewerProject> project = project_with_frames();
+        {
+            const ScopedProgress step;
+            prepare_loaded_project(*project);
+        }
+        EXPECT_THAT(reported(notifier), ::testing::ElementsAre(Report{"Building the rig, part 1 of 4", 0},
+                                                               Report{"Building the rig, part 2 of 4", 25},
+                                                               Report{"Building the rig, part 3 of 4", 50},
+                                                               Report{"Building the rig, part 4 of 4", 75}));
+        EXPECT_EQ(builds, 4);
+    }
+    builds = 0;
+    {
+        test::RecordingNotifier notifier;
+        notifier.cancel_at_percent = 50;
+        const std::unique_ptr<t_TarvanoViewerProject> project = project_with_frames();
+        {
+            const ScopedProgress step;
+            prepare_loaded_project(*project);
+        }
+        EXPECT_EQ(reported(notifier).size(), 3U);
+        EXPECT_EQ(builds, 2) << "nothing built after the Cancel";
+        EXPECT_TRUE(progress_cancelled());
+    }
 }
 
 } // namespace
