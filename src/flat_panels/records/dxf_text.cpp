@@ -101,8 +101,7 @@ std::string decode_unicode_escapes(std::string p_line) {
 }
 
 bool is_ascii(std::string_view p_line) {
-    return std::all_of(p_line.begin(), p_line.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+    return ascii_prefix_length(p_line) == p_line.size();
 }
 
 // Why the lines hold no DXF drawing; empty when they may.
