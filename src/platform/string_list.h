@@ -4,6 +4,7 @@
 
 #include "platform/codecs.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
     TStringList() = default;
 
     int GetCount() const { return static_cast<int>(f_items.size()); }
+    // Room for p_capacity lines without growing: a writer that knows roughly how many lines it adds.
+    void SetCapacity(int p_capacity) { f_items.reserve(static_cast<size_t>(std::max(p_capacity, 0))); }
 
     // Index errors raise EStringListError "List index out of bounds (%d)".
     const std::string& GetStrings(int index) const;
