@@ -152,6 +152,8 @@ BENCHMARK(BM_DxfChainingAgainstReading)
     ->Args({kSeparateLines, 20000})
     ->Args({kSeparateLines, 40000})
     ->Args({kSeparateLines, 99000})
+    // As many as a panel drawing's records may be: every end in a cell of its own.
+    ->Args({kSeparateLines, 200000})
     ->Args({kPiledOnOnePoint, 25000})
     ->Args({kPiledOnOnePoint, 50000})
     ->Args({kPiledOnOnePoint, 99000})

@@ -91,9 +91,9 @@ void DXFPaletteColour(int32_t p_index, float& pv_r, float& pv_g, float& pv_b) {
     pv_b = colour.b;
 }
 
-int32_t RGBToDXFColorIndex(bool p_byLayer, t_coulRGB p_color) {
-    if (p_byLayer)
-        return 256;
+namespace {
+
+int32_t nearest_palette_index(t_coulRGB p_color) {
     const float r = static_cast<float>(p_color.R) / 255.0f;
     const float g = static_cast<float>(p_color.G) / 255.0f;
     const float b = static_cast<float>(p_color.B) / 255.0f;
@@ -113,6 +113,26 @@ int32_t RGBToDXFColorIndex(bool p_byLayer, t_coulRGB p_color) {
         }
     }
     return result;
+}
+
+} // namespace
+
+int32_t RGBToDXFColorIndex(bool p_byLayer, t_coulRGB p_color) {
+    if (p_byLayer)
+        return 256;
+    // A drawing's entities mostly share a few colours, and the nearest entry is a walk over the
+    // whole palette: the last colours asked for are kept, each in the slot its bytes pick.
+    struct Known {
+        uint32_t key = 0xFFFFFFFF;
+        int32_t index = 0;
+    };
+    static thread_local std::array<Known, 64> known;
+    const uint32_t key = uint32_t(p_color.R) | uint32_t(p_color.G) << 8 | uint32_t(p_color.B) << 16;
+    Known& slot = known[(key ^ key >> 6 ^ key >> 12 ^ key >> 18) & 63];
+    if (slot.key == key)
+        return slot.index;
+    slot = {key, nearest_palette_index(p_color)};
+    return slot.index;
 }
 
 } // namespace tv

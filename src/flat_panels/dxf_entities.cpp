@@ -21,7 +21,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 namespace tv {
 
@@ -444,10 +444,48 @@ private:
         int64_t y;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>()(uint64_t(k.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(k.y));
+    // The cell of each key, in one table open to probing: a table of linked nodes cost a cache
+    // miss and an allocation for every end of a drawing of loose pieces, where every end has its
+    // own cell, and its lookups and frees took most of the chaining.
+    class CellIndex {
+    public:
+        static constexpr uint32_t kNone = 0xFFFFFFFF;
+
+        // Room for p_keys keys, the table at most half full.
+        void Reserve(size_t p_keys) {
+            size_t size = 16;
+            while (size < 2 * p_keys)
+                size *= 2;
+            f_slots.assign(size, Slot{});
+            f_mask = size - 1;
         }
+        // The cell of p_key, given p_cell when it had none; and whether it was given.
+        std::pair<uint32_t, bool> TryEmplace(const Key& p_key, uint32_t p_cell) {
+            Slot& slot = f_slots[Probe(p_key)];
+            if (slot.cell != kNone)
+                return {slot.cell, false};
+            slot = Slot{p_key, p_cell};
+            return {p_cell, true};
+        }
+        uint32_t Find(const Key& p_key) const { return f_slots.empty() ? kNone : f_slots[Probe(p_key)].cell; }
+
+    private:
+        struct Slot {
+            Key key{0, 0};
+            uint32_t cell = kNone;
+        };
+        // Where p_key lies, or the free slot it would take.
+        size_t Probe(const Key& p_key) const {
+            uint64_t h = uint64_t(p_key.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(p_key.y);
+            h ^= h >> 31;
+            h *= 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 29;
+            for (size_t at = size_t(h) & f_mask;; at = (at + 1) & f_mask)
+                if (f_slots[at].cell == kNone || f_slots[at].key == p_key)
+                    return at;
+        }
+        std::vector<Slot> f_slots;
+        size_t f_mask = 0;
     };
 
     // The cell column (row) of coordinate v: floor(v / size), held within +-2^50. Up to there the
@@ -463,7 +501,7 @@ private:
     double f_size = 0;
     std::vector<End> f_ends;
     std::vector<Cell> f_cells;
-    std::unordered_map<Key, uint32_t, KeyHash> f_index;
+    CellIndex f_index;
     // The positions of each record's two ends among the ends, -1 for an end without a cell.
     std::vector<std::array<int32_t, 2>> f_endOf;
     // For each position of the ends (and one past the last), itself while its end remains, else a
@@ -501,6 +539,8 @@ DxfEndCells::DxfEndCells(const std::vector<const t_element_dxf*>& p_records, flo
         size_t k;
     };
     std::vector<Placed> placed;
+    f_index.Reserve(2 * size_t(std::count_if(p_records.begin(), p_records.end(),
+                                             [](const t_element_dxf* e) { return chains_by_ends(*e); })));
     for (size_t r = 0; r < p_records.size(); ++r) {
         if (!chains_by_ends(*p_records[r]))
             continue;
@@ -509,11 +549,11 @@ DxfEndCells::DxfEndCells(const std::vector<const t_element_dxf*>& p_records, flo
             if (!finite_point(ends[k]))
                 continue;
             const Key key{Column(Quotient(ends[k][0])), Column(Quotient(ends[k][1]))};
-            const auto [where, added] = f_index.try_emplace(key, uint32_t(f_cells.size()));
+            const auto [cell, added] = f_index.TryEmplace(key, uint32_t(f_cells.size()));
             if (added)
                 f_cells.push_back({0, 0});
-            ++f_cells[where->second].end;
-            placed.push_back({where->second, r, k});
+            ++f_cells[cell].end;
+            placed.push_back({cell, r, k});
         }
     }
     // The ends grouped by cell, each cell's in record order.
@@ -523,7 +563,7 @@ DxfEndCells::DxfEndCells(const std::vector<const t_element_dxf*>& p_records, flo
         offset += c.end;
         c.end = c.begin;
     }
-    f_ends.resize(placed.size());
+    f_ends.assign(placed.size(), End{-1, {0.0f, 0.0f}});
     for (const Placed& p : placed) {
         const uint32_t at = f_cells[p.cell].end++;
         f_ends[at] = End{int32_t(p.record), joining_ends(*p_records[p.record])[p.k]};
@@ -564,10 +604,10 @@ int32_t DxfEndCells::First(t_vect2 p_near, int32_t p_before, Close p_close, Acce
     }
     for (int64_t x = range[0][0]; x <= range[0][1]; ++x) {
         for (int64_t y = range[1][0]; y <= range[1][1]; ++y) {
-            const auto where = f_index.find(Key{x, y});
-            if (where == f_index.end())
+            const uint32_t where = f_index.Find(Key{x, y});
+            if (where == CellIndex::kNone)
                 continue;
-            const Cell& cell = f_cells[where->second];
+            const Cell& cell = f_cells[where];
             for (uint32_t k = Remaining(cell.begin); k < cell.end; k = Remaining(k + 1)) {
                 const End& e = f_ends[k];
                 if (e.record >= best)

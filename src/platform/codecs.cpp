@@ -1,6 +1,8 @@
 #include "platform/codecs.h"
 #include "platform/text_case.h"
 
+#include <cstring>
+
 namespace tv {
 
 namespace {
@@ -105,11 +107,32 @@ std::string utf8_to_cp1252(std::string_view utf8) {
     out.reserve(utf8.size());
     size_t pos = 0;
     while (pos < utf8.size()) {
+        // A run of ASCII is the same bytes in both: whole files of numbers and names are, and
+        // copied a word at a time they cost a small part of a character by character walk.
+        const size_t run = ascii_prefix_length(utf8.substr(pos));
+        out.append(utf8.substr(pos, run));
+        pos += run;
+        if (pos == utf8.size())
+            break;
         uint8_t byte;
         unicode_to_cp1252(utf8_next(utf8, pos), byte);
         out.push_back(static_cast<char>(byte));
     }
     return out;
+}
+
+size_t ascii_prefix_length(std::string_view p_text) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    size_t at = 0;
+    for (; at + 8 <= p_text.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p_text.data() + at, 8);
+        if ((word & kHighBits) != 0)
+            break;
+    }
+    while (at < p_text.size() && (static_cast<unsigned char>(p_text[at]) & 0x80) == 0)
+        ++at;
+    return at;
 }
 
 std::string utf8_or_cp1252_to_utf8(std::string_view bytes) {

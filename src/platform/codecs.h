@@ -19,6 +19,8 @@ bool unicode_to_cp1252(char32_t code_point, uint8_t& byte);
 std::string cp1252_to_utf8(std::string_view bytes);
 // Characters without a Windows-1252 byte, and malformed UTF-8, become '?'.
 std::string utf8_to_cp1252(std::string_view utf8);
+// How many bytes p_text begins with below 0x80, a run that reads the same in every encoding here.
+size_t ascii_prefix_length(std::string_view p_text);
 
 // UTF-16 as code units, and as little- or big-endian bytes. Unpaired surrogates and malformed
 // UTF-8 become U+FFFD; an odd trailing byte of a byte string also becomes U+FFFD.

@@ -259,7 +259,9 @@ int32_t read_integer_text(std::string_view text, const IntegerLimits& limits, In
 std::string fixed_number_text(double value, int32_t decimals) {
     // Beyond 60 decimals a double has nothing left to show; the cap keeps the buffer bounded.
     decimals = std::clamp(decimals, 0, 60);
-    std::array<char, 400> buf{};
+    // Left as it is: to_chars writes what is read of it, and clearing 400 bytes for every number
+    // cost a writer of many numbers more than the writing.
+    std::array<char, 400> buf;
     const auto res =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())

@@ -64,6 +64,14 @@ int TStringList::Add(const std::string& text) {
     return AddObject(text, nullptr);
 }
 
+int TStringList::Add(std::string&& text) {
+    if (!f_sorted) {
+        f_items.push_back(Item{std::move(text), nullptr});
+        return GetCount() - 1;
+    }
+    return AddObject(text, nullptr);
+}
+
 int TStringList::AddObject(const std::string& text, void* object) {
     int index = GetCount();
     if (f_sorted && Find(text, index)) {
@@ -88,8 +96,11 @@ void TStringList::InsertObject(int index, const std::string& text, void* object)
     InsertItem(index, text, object);
 }
 
-void TStringList::InsertItem(int index, const std::string& text, void* object) {
-    f_items.insert(f_items.begin() + index, Item{text, object});
+void TStringList::InsertItem(int index, std::string text, void* object) {
+    if (index == GetCount())
+        f_items.push_back(Item{std::move(text), object});
+    else
+        f_items.insert(f_items.begin() + index, Item{std::move(text), object});
 }
 
 void TStringList::Delete(int index) {

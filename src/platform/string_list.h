@@ -4,6 +4,7 @@
 
 #include "platform/codecs.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
     TStringList() = default;
 
     int GetCount() const { return static_cast<int>(f_items.size()); }
+    // Room for p_capacity lines without growing: a writer that knows roughly how many lines it adds.
+    void SetCapacity(int p_capacity) { f_items.reserve(static_cast<size_t>(std::max(p_capacity, 0))); }
 
     // Index errors raise EStringListError "List index out of bounds (%d)".
     const std::string& GetStrings(int index) const;
@@ -44,6 +47,8 @@ public:
     // Appends, or on a sorted list inserts in order following Duplicates; returns the index of
     // the line (for an ignored duplicate, the index of the line already there).
     int Add(const std::string& text);
+    // The same, taking the text over: a writer of many lines adds each as it makes it.
+    int Add(std::string&& text);
     int AddObject(const std::string& text, void* object);
     // Index 0..count; not allowed on a sorted list.
     void Insert(int index, const std::string& text);
@@ -115,7 +120,7 @@ private:
 
     int compare(const std::string& a, const std::string& b) const;
     void CheckIndex(int index) const;
-    void InsertItem(int index, const std::string& text, void* object);
+    void InsertItem(int index, std::string text, void* object);
     std::string FormatDelimited(char delimiter, char quote, bool strict) const;
     void ParseDelimited(const std::string& text, char delimiter, char quote, bool strict);
 

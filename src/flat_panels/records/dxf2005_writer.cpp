@@ -43,6 +43,9 @@ std::string nombre(double p_valeur, int32_t p_precision, bool p_force) {
         double lu = 0;
         if (read_decimal_text(texte, lu) != 0)
             break;
+        // The value it was written from reads back: its text is the same again.
+        if (passe == 0 && double(static_cast<float>(lu)) == p_valeur)
+            break;
         std::string encore = format_number(p_precision, false, 4, static_cast<float>(lu), 0, 0, false, false);
         if (encore == texte)
             break;
@@ -703,6 +706,12 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
     const DxfFileNames noms = file_names(*this);
     if (!p_useInstancesBlocs) {
         const FlatDrawing plat(*this, p_precision, p_forceDefaultDigits);
+        // A placed drawing holds tens of thousands of entities: room for their lines at once.
+        double lignes = 200;
+        for (const t_elementDxf2005* element : plat.elements)
+            lignes +=
+                20 + 12 * (element->f_fonction == t_fonction2005::F_POLYLINE2005 ? points_of(*element) : 0);
+        p_liste.SetCapacity(p_liste.GetCount() + static_cast<int>(std::min(lignes, 3e7)));
         write_header(p_liste, plat.mini, plat.maxi, p_precision, p_forceDefaultDigits);
         WriteDXFTablesSection(p_liste);
         add_lines(p_liste, {"  0", "SECTION", "  2", "ENTITIES"});

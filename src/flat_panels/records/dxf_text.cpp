@@ -101,8 +101,7 @@ std::string decode_unicode_escapes(std::string p_line) {
 }
 
 bool is_ascii(std::string_view p_line) {
-    return std::all_of(p_line.begin(), p_line.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+    return ascii_prefix_length(p_line) == p_line.size();
 }
 
 // Why the lines hold no DXF drawing; empty when they may.
@@ -173,9 +172,13 @@ DxfText DecodeDxfText(std::string_view p_bytes) {
         std::string codePage;
         header_variables(raw, version, codePage);
         text.lines.reserve(raw.size());
+        // ASCII alone with no escape in it, as files of numbers and names are, reads the same in
+        // every code page: its lines are taken as they stand.
+        const bool plain =
+            ascii_prefix_length(p_bytes) == p_bytes.size() && p_bytes.find("\\U+") == std::string_view::npos;
         if (version_number(version) >= kFirstUtf8Version || (version.empty() && codePage.empty())) {
             for (const std::string_view l : raw)
-                text.lines.push_back(is_ascii(l) ? std::string(l) : utf8_or_cp1252_to_utf8(l));
+                text.lines.push_back(plain || is_ascii(l) ? std::string(l) : utf8_or_cp1252_to_utf8(l));
         } else {
             const std::string converterName = DxfCodePageConverterName(codePage);
             std::unique_ptr<CodePageDecoder> decoder;
@@ -187,6 +190,10 @@ DxfText DecodeDxfText(std::string_view p_bytes) {
                 }
             }
             for (const std::string_view l : raw) {
+                if (plain) {
+                    text.lines.emplace_back(l);
+                    continue;
+                }
                 std::string line;
                 if (is_ascii(l))
                     line = std::string(l);
