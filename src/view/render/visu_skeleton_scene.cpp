@@ -204,11 +204,18 @@ void VisuSkeletonScene::BuildOnce() {
                 ++f_sailsToBuild;
     }
     f_sharesBuilt = 0;
+    // Each part of the rig built or copied weighs on the bar as a sail meshed: on a project that
+    // boats were added to, the rig is most of the work.
+    f_rigParts = 0;
+    if (f_currentBoat != nullptr) {
+        const t_elt3d_complexe& rig = f_currentBoat->Getrig();
+        f_rigParts = plain_group(rig) != nullptr ? std::max(plain_group_part_count(rig), 1) : 1;
+    }
     f_sharesToBuild = f_sailsToBuild;
     if (f_currentBoat != nullptr && f_currentBoat->GetrecalculerAvantDessin())
-        ++f_sharesToBuild;
+        f_sharesToBuild += f_rigParts;
     if (f_currentBoat != nullptr && f_toggles.BoatMast)
-        ++f_sharesToBuild;
+        f_sharesToBuild += f_rigParts;
     if (OnBuildStarting)
         build_step("panel check", OnBuildStarting);
     build_step("current sail settings", [&] { PrepareCurrentSail(); });
@@ -267,9 +274,10 @@ void VisuSkeletonScene::PrepareRig() {
         rig.invalider3D();
         // Reported part by part as the copy of the rig is (see AddRigCopy), and never stopped half
         // way: the view draws no rig half built.
-        const int32_t share = f_sharesBuilt++;
-        const ScopedProgressPart rigShare("", share, std::max(f_sharesToBuild, share + 1));
-        const int32_t parts = plain_group(rig) != nullptr ? std::max(plain_group_part_count(rig), 1) : 1;
+        const int32_t share = f_sharesBuilt;
+        f_sharesBuilt += f_rigParts;
+        const ScopedProgressPart rigShare("", share, f_sharesBuilt, std::max(f_sharesToBuild, f_sharesBuilt));
+        const int32_t parts = f_rigParts;
         int32_t built = 0;
         build_part_by_part(rig, [&] {
             report_progress("Building the rig for the 3D view, part " + std::to_string(built + 1) + " of " +
@@ -353,9 +361,10 @@ void VisuSkeletonScene::AddRigCopy() {
     // share of the rig's share of the bar, so that the window stays drawn and answers meanwhile.
     // A Cancel is heard but the copy goes on to the end: the view never shows half a rig, and the
     // sails after it are left as the Cancel says.
-    const int32_t share = f_sharesBuilt++;
-    const ScopedProgressPart rigShare("", share, std::max(f_sharesToBuild, share + 1));
-    const int32_t parts = plain_group(rig) != nullptr ? std::max(plain_group_part_count(rig), 1) : 1;
+    const int32_t share = f_sharesBuilt;
+    f_sharesBuilt += f_rigParts;
+    const ScopedProgressPart rigShare("", share, f_sharesBuilt, std::max(f_sharesToBuild, f_sharesBuilt));
+    const int32_t parts = f_rigParts;
     int32_t copied = 0;
     std::unique_ptr<t_elt3d_complexe> composite = copy_part_by_part(rig, [&] {
         report_progress("Copying the rig for the 3D view, part " + std::to_string(copied + 1) + " of " +

@@ -219,10 +219,12 @@ TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
         scene.RebuildScene();
         whole_copy();
         EXPECT_EQ(copies, 2);
-        // The first build builds the rig first: four shares (the rig built, the rig copied and the
-        // two sails), in that order without depth test.
-        expect_parts(rig_reports(notifier, "Building"), "Building", 0, 25);
-        expect_parts(rig_reports(notifier, "Copying"), "Copying", 25, 50);
+        // The first build builds the rig first, then copies it before the two sails without depth
+        // test; each part of the rig weighs as a sail.
+        const int built = 100 * parts / (2 * parts + 2);
+        expect_parts(rig_reports(notifier, "Building"), "Building", 0, built + 1);
+        expect_parts(rig_reports(notifier, "Copying"), "Copying", built,
+                     100 * 2 * parts / (2 * parts + 2) + 1);
         for (size_t i = 1; i < notifier.progress_reports.size(); ++i)
             EXPECT_GE(notifier.progress_reports[i].percent, notifier.progress_reports[i - 1].percent);
     }
@@ -232,9 +234,9 @@ TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
         scene.RebuildScene();
         EXPECT_TRUE(progress_cancelled());
         whole_copy();
-        // The rig built already: three shares.
+        // The rig built already: its copy, then the two sails.
         EXPECT_TRUE(rig_reports(notifier, "Building").empty());
-        expect_parts(rig_reports(notifier, "Copying"), "Copying", 0, 34);
+        expect_parts(rig_reports(notifier, "Copying"), "Copying", 0, 100 * parts / (parts + 2) + 1);
     }
 }
 
