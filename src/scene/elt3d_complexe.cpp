@@ -10,6 +10,8 @@
 #include "scene/pelt.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace tv {
 
@@ -111,6 +113,12 @@ t_elt3d_complexe::~t_elt3d_complexe() = default;
 
 t_elt3d_complexe::t_elt3d_complexe(const t_elt3d_complexe& p_source)
     : t_element3D(p_source), f_elements(p_source.f_elements), f_locked(p_source.f_locked),
+      f_enableSelectIfLocked(p_source.f_enableSelectIfLocked),
+      f_DisplayAllChildElems(p_source.f_DisplayAllChildElems),
+      f_SaveAlsoHiddenChildElems(p_source.f_SaveAlsoHiddenChildElems) {}
+
+t_elt3d_complexe::t_elt3d_complexe(const t_elt3d_complexe& p_source, ChildrenLeftOut)
+    : t_element3D(p_source), f_locked(p_source.f_locked),
       f_enableSelectIfLocked(p_source.f_enableSelectIfLocked),
       f_DisplayAllChildElems(p_source.f_DisplayAllChildElems),
       f_SaveAlsoHiddenChildElems(p_source.f_SaveAlsoHiddenChildElems) {}
@@ -649,6 +657,83 @@ void t_repere_cplx::ReInitFromParams(bool p_recurse) {
 void t_repere_cplx::ScaleElem(float p_facteur, t_element3D* p_elementFixe) {
     t_elt3d_complexe::ScaleElem(p_facteur, p_elementFixe);
     f_translation = vect3_scale(f_translation, p_facteur);
+}
+
+// ---- plain groups, part by part --------------------------------------------------------------
+
+t_elt3d_complexe* plain_group(t_element3D& p_element) {
+    return const_cast<t_elt3d_complexe*>(plain_group(std::as_const(p_element)));
+}
+
+const t_elt3d_complexe* plain_group(const t_element3D& p_element) {
+    const std::string_view kind = p_element.GetClassName();
+    if (kind != "t_elt3d_complexe" && kind != "t_repere_cplx")
+        return nullptr;
+    return dynamic_cast<const t_elt3d_complexe*>(&p_element);
+}
+
+int32_t plain_group_part_count(const t_elt3d_complexe& p_group) {
+    int32_t count = 0;
+    const t_liste_elements_3d& parts = p_group.Getelements();
+    for (int32_t i = 0; i < parts.GetCount(); ++i)
+        if (const t_element3D* part = parts.get_element(i)) {
+            const t_elt3d_complexe* group = plain_group(*part);
+            count += group != nullptr ? plain_group_part_count(*group) : 1;
+        }
+    return count;
+}
+
+std::unique_ptr<t_elt3d_complexe> copy_part_by_part(const t_elt3d_complexe& p_group,
+                                                    const std::function<void()>& p_beforePart) {
+    std::unique_ptr<t_elt3d_complexe> copy;
+    if (p_group.GetClassName() == "t_repere_cplx")
+        copy.reset(new t_repere_cplx(static_cast<const t_repere_cplx&>(p_group),
+                                     t_elt3d_complexe::ChildrenLeftOut{}));
+    else if (plain_group(p_group) != nullptr)
+        copy.reset(new t_elt3d_complexe(p_group, t_elt3d_complexe::ChildrenLeftOut{}));
+    if (copy == nullptr) {
+        p_beforePart();
+        return copy_as<t_elt3d_complexe>(p_group);
+    }
+    // As the list's own copy: every child in order, nil slots kept, borrowed ones copied and owned.
+    const t_liste_elements_3d& parts = p_group.Getelements();
+    for (int32_t i = 0; i < parts.GetCount(); ++i) {
+        const t_element3D* part = parts.get_element(i);
+        if (part == nullptr) {
+            copy->f_elements.ajouter(nullptr);
+        } else if (const t_elt3d_complexe* group = plain_group(*part)) {
+            copy->f_elements.ajouter(copy_part_by_part(*group, p_beforePart));
+        } else {
+            p_beforePart();
+            copy->f_elements.ajouter(part->get_copy());
+        }
+    }
+    return copy;
+}
+
+bool build_part_by_part(t_elt3d_complexe& p_group, const std::function<bool()>& p_beforePart) {
+    if (plain_group(p_group) == nullptr) {
+        if (!p_beforePart())
+            return false;
+        p_group.Recalculer3D();
+        return true;
+    }
+    const t_liste_elements_3d& parts = p_group.Getelements();
+    for (int32_t i = 0; i < parts.GetCount(); ++i) {
+        t_element3D* part = parts.get_element(i);
+        if (part == nullptr)
+            continue;
+        if (t_elt3d_complexe* group = plain_group(*part)) {
+            if (!build_part_by_part(*group, p_beforePart))
+                return false;
+        } else {
+            if (!p_beforePart())
+                return false;
+            part->Recalculer3D();
+        }
+    }
+    p_group.t_element3D::Recalculer3D();
+    return true;
 }
 
 } // namespace tv

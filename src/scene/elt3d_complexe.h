@@ -10,6 +10,7 @@
 #include "scene/filaire_3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +264,11 @@ private:
 
 protected:
     t_elt3d_complexe(const t_elt3d_complexe& p_source);
+    // Everything of the source but its children, which the copy made part by part adds.
+    struct ChildrenLeftOut {};
+    t_elt3d_complexe(const t_elt3d_complexe& p_source, ChildrenLeftOut);
+    friend std::unique_ptr<t_elt3d_complexe> copy_part_by_part(const t_elt3d_complexe&,
+                                                               const std::function<void()>&);
 
     // For a visible composite whose polylines are drawn (false otherwise): its own part
     // (CompleterListeElementCSTFileLocal), then a structural list named after it, made by the
@@ -309,9 +315,36 @@ public:
 
 protected:
     t_repere_cplx(const t_repere_cplx& p_source) = default;
+    t_repere_cplx(const t_repere_cplx& p_source, ChildrenLeftOut)
+        : t_elt3d_complexe(p_source, ChildrenLeftOut{}), f_translation(p_source.f_translation),
+          f_rotation(p_source.f_rotation) {}
+    friend std::unique_ptr<t_elt3d_complexe> copy_part_by_part(const t_elt3d_complexe&,
+                                                               const std::function<void()>&);
 
     t_vect3 f_translation{0, 0, 0};
     t_vect3 f_rotation{0, 0, 0};
 };
+
+// A group or a frame, no other kind: it holds parts and adds nothing of its own to building or
+// copying them, so that work on a large rig can take its parts one at a time and report each.
+// Nil for any other element, those derived from them included.
+t_elt3d_complexe* plain_group(t_element3D& p_element);
+const t_elt3d_complexe* plain_group(const t_element3D& p_element);
+
+// The parts of p_group taken one at a time: the plain groups inside are walked through, any other
+// element is one part.
+int32_t plain_group_part_count(const t_elt3d_complexe& p_group);
+
+// The copy get_copy makes of p_group, made one part at a time (see plain_group_part_count), with
+// p_beforePart called before each part is copied. A p_group that is no plain group is copied whole,
+// as one part.
+std::unique_ptr<t_elt3d_complexe> copy_part_by_part(const t_elt3d_complexe& p_group,
+                                                    const std::function<void()>& p_beforePart);
+
+// Builds p_group as its Recalculer3D does, one part at a time (see plain_group_part_count): a
+// plain group builds its parts, then itself. p_beforePart is asked before each part; a false
+// answer stops the build there, and false is returned. A p_group that is no plain group is built
+// whole, as one part.
+bool build_part_by_part(t_elt3d_complexe& p_group, const std::function<bool()>& p_beforePart);
 
 } // namespace tv

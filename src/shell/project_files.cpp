@@ -70,51 +70,6 @@ std::shared_ptr<const ResourceSet> project_resources(t_TarvanoViewerProject& p_p
     return resources;
 }
 
-// A group or a frame builds its parts and then itself, nothing more: inside a step its parts are
-// built, and reported, one by one (the boats added to a project each hold theirs in a frame of
-// their own). Any other element is built, and reported, as one part.
-t_elt3d_complexe* built_part_by_part(t_element3D& p_element) {
-    const std::string_view kind = p_element.GetClassName();
-    if (kind != "t_elt3d_complexe" && kind != "t_repere_cplx")
-        return nullptr;
-    return dynamic_cast<t_elt3d_complexe*>(&p_element);
-}
-
-int32_t rig_part_count(const t_elt3d_complexe& p_group) {
-    int32_t count = 0;
-    const t_liste_elements_3d& parts = p_group.Getelements();
-    for (int32_t i = 0; i < parts.GetCount(); ++i)
-        if (t_element3D* part = parts.get_element(i)) {
-            const t_elt3d_complexe* group = built_part_by_part(*part);
-            count += group != nullptr ? rig_part_count(*group) : 1;
-        }
-    return count;
-}
-
-// Builds the parts of p_group as its own build does, each reported as the next of p_parts on a bar
-// of p_shares; false once the step is cancelled.
-bool build_rig_parts(t_elt3d_complexe& p_group, int32_t& p_built, int32_t p_parts, int32_t p_shares) {
-    const t_liste_elements_3d& parts = p_group.Getelements();
-    for (int32_t i = 0; i < parts.GetCount(); ++i) {
-        t_element3D* part = parts.get_element(i);
-        if (part == nullptr)
-            continue;
-        if (t_elt3d_complexe* group = built_part_by_part(*part)) {
-            if (!build_rig_parts(*group, p_built, p_parts, p_shares))
-                return false;
-            group->t_element3D::Recalculer3D();
-            continue;
-        }
-        if (!report_progress("Building the rig, part " + std::to_string(p_built + 1) + " of " +
-                                 std::to_string(p_parts),
-                             p_built * 100 / p_shares))
-            return false;
-        part->Recalculer3D();
-        ++p_built;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string file_dialog_folder(const std::string& p_lastFile, const std::string& p_programFolder) {
@@ -149,15 +104,21 @@ void prepare_loaded_project(t_TarvanoViewerProject& p_project) {
     // Inside a step (the opening of a project), each part of the rig built and each sail fitted
     // is reported; a Cancel stops here, and the caller drops the project.
     const bool inStep = progress_depth() > 0;
-    const int32_t parts = inStep ? rig_part_count(rig) : 0;
+    const int32_t parts = inStep ? plain_group_part_count(rig) : 0;
     const int32_t shares = std::max(parts + sails.GetCount(), 1);
     if (!inStep) {
         rig.Recalculer3D();
     } else {
+        // The boats added to a project each hold their parts in a frame of their own.
         int32_t built = 0;
-        if (!build_rig_parts(rig, built, parts, shares))
+        if (!build_part_by_part(rig, [&] {
+                const bool goingOn = report_progress("Building the rig, part " + std::to_string(built + 1) +
+                                                         " of " + std::to_string(parts),
+                                                     built * 100 / shares);
+                ++built;
+                return goingOn;
+            }))
             return;
-        rig.t_element3D::Recalculer3D();
     }
     for (int32_t i = 0; i < sails.GetCount(); ++i) {
         if (inStep && !report_progress("Fitting the sails on the rig, " + std::to_string(i + 1) + " of " +

@@ -203,6 +203,19 @@ void VisuSkeletonScene::BuildOnce() {
             if (t_VoileSk* sail = sails.get_voileSk(i); sail != nullptr && sail != f_currentSail)
                 ++f_sailsToBuild;
     }
+    f_sharesBuilt = 0;
+    // Each part of the rig built or copied weighs on the bar as a sail meshed: on a project that
+    // boats were added to, the rig is most of the work.
+    f_rigParts = 0;
+    if (f_currentBoat != nullptr) {
+        const t_elt3d_complexe& rig = f_currentBoat->Getrig();
+        f_rigParts = plain_group(rig) != nullptr ? std::max(plain_group_part_count(rig), 1) : 1;
+    }
+    f_sharesToBuild = f_sailsToBuild;
+    if (f_currentBoat != nullptr && f_currentBoat->GetrecalculerAvantDessin())
+        f_sharesToBuild += f_rigParts;
+    if (f_currentBoat != nullptr && f_toggles.BoatMast)
+        f_sharesToBuild += f_rigParts;
     if (OnBuildStarting)
         build_step("panel check", OnBuildStarting);
     build_step("current sail settings", [&] { PrepareCurrentSail(); });
@@ -259,7 +272,20 @@ void VisuSkeletonScene::PrepareRig() {
     }
     if (f_currentBoat->GetrecalculerAvantDessin()) {
         rig.invalider3D();
-        rig.Recalculer3D();
+        // Reported part by part as the copy of the rig is (see AddRigCopy), and never stopped half
+        // way: the view draws no rig half built.
+        const int32_t share = f_sharesBuilt;
+        f_sharesBuilt += f_rigParts;
+        const ScopedProgressPart rigShare("", share, f_sharesBuilt, std::max(f_sharesToBuild, f_sharesBuilt));
+        const int32_t parts = f_rigParts;
+        int32_t built = 0;
+        build_part_by_part(rig, [&] {
+            report_progress("Building the rig for the 3D view, part " + std::to_string(built + 1) + " of " +
+                                std::to_string(parts),
+                            built * 100 / parts);
+            ++built;
+            return true;
+        });
         f_currentBoat->SetrecalculerAvantDessin(false);
     }
 }
@@ -331,7 +357,21 @@ void VisuSkeletonScene::AddRigCopy() {
         LoadProjectionTexture(mesh, *stream, projection);
         mesh->SetprojectionTexture(projection);
     }
-    std::unique_ptr<t_elt3d_complexe> composite = copy_as<t_elt3d_complexe>(rig);
+    // A large rig (boats added to the project) takes seconds to copy: each part is reported as a
+    // share of the rig's share of the bar, so that the window stays drawn and answers meanwhile.
+    // A Cancel is heard but the copy goes on to the end: the view never shows half a rig, and the
+    // sails after it are left as the Cancel says.
+    const int32_t share = f_sharesBuilt;
+    f_sharesBuilt += f_rigParts;
+    const ScopedProgressPart rigShare("", share, f_sharesBuilt, std::max(f_sharesToBuild, f_sharesBuilt));
+    const int32_t parts = f_rigParts;
+    int32_t copied = 0;
+    std::unique_ptr<t_elt3d_complexe> composite = copy_part_by_part(rig, [&] {
+        report_progress("Copying the rig for the 3D view, part " + std::to_string(copied + 1) + " of " +
+                            std::to_string(parts),
+                        copied * 100 / parts);
+        ++copied;
+    });
     if (composite == nullptr)
         return;
     t_elt3d_complexe& scene = f_viewer.GetScene();
@@ -522,10 +562,11 @@ void VisuSkeletonScene::AddOtherSails(bool p_inRigOrder) {
 void VisuSkeletonScene::BuildSail(t_VoileSk& p_sail, const std::function<void()>& p_work) {
     const int32_t index = f_sailsBuilt++;
     const int32_t count = std::max(f_sailsToBuild, index + 1);
+    const int32_t share = f_sharesBuilt++;
     const ScopedProgressPart part("Meshing the panels of " + p_sail.Getidentificateur() + ", " +
                                       std::to_string(index + 1) + " of " + std::to_string(count) +
                                       (count == 1 ? " sail" : " sails"),
-                                  index, count);
+                                  share, std::max(f_sharesToBuild, share + 1));
     p_work();
 }
 

@@ -272,6 +272,11 @@ private:
     // The sails the build draws, and how many of them it has drawn.
     int32_t f_sailsToBuild = 0;
     int32_t f_sailsBuilt = 0;
+    // The shares of the build's bar, one for each of those sails and for each part of the rig it
+    // builds and copies, and how many of them it has taken, in the order it takes them.
+    int32_t f_rigParts = 0;
+    int32_t f_sharesToBuild = 0;
+    int32_t f_sharesBuilt = 0;
 };
 
 } // namespace tv

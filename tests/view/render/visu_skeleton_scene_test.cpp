@@ -157,6 +157,89 @@ TEST_F(VisuSkeletonSceneTest, ABuildAskedForWhileOneRunsFollowsItOnce) {
     EXPECT_EQ(built, 3);
 }
 
+// A part of a rig that counts the copies made of it.
+class CountedCopies : public t_element3D {
+public:
+    explicit CountedCopies(int& p_copies) : f_copies(p_copies) {}
+    std::unique_ptr<t_element3D> get_copy() const override {
+        ++f_copies;
+        return std::make_unique<CountedCopies>(f_copies);
+    }
+
+private:
+    int& f_copies;
+};
+
+// The rig the view draws is a copy of the boat's, seconds long for a project that boats were
+// added to: each part copied, inside the frames of those boats as well, is reported as a share of
+// the build's bar, forward, before the sails. A Cancel still leaves the whole rig in the view.
+TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
+    test::ViewBoat b = test::view_boat();
+    int copies = 0;
+    auto frame = std::make_unique<t_repere_cplx>();
+    frame->SetTranslation({1, 2, 3});
+    frame->ajouter_element(std::make_unique<CountedCopies>(copies));
+    frame->ajouter_element(std::make_unique<CountedCopies>(copies));
+    t_elt3d_complexe& rig = b.boat->Getrig();
+    rig.ajouter_element(std::move(frame));
+    const int32_t parts = plain_group_part_count(rig);
+    ASSERT_GE(parts, 3);
+    scene.SetCurrentBoat(b.boat.get());
+    scene.SetCurrentSail(b.main);
+
+    const auto rig_reports = [](const test::RecordingNotifier& p_notifier, const std::string& p_work) {
+        std::vector<test::RecordedProgress> reports;
+        for (const test::RecordedProgress& report : p_notifier.progress_reports)
+            if (report.text.starts_with(p_work + " the rig for the 3D view, part "))
+                reports.push_back(report);
+        return reports;
+    };
+    const auto expect_parts = [parts](const std::vector<test::RecordedProgress>& p_reports,
+                                      const std::string& p_work, int p_from, int p_to) {
+        ASSERT_EQ(static_cast<int32_t>(p_reports.size()), parts);
+        for (int32_t i = 0; i < parts; ++i)
+            EXPECT_EQ(p_reports[i].text, p_work + " the rig for the 3D view, part " + std::to_string(i + 1) +
+                                             " of " + std::to_string(parts));
+        EXPECT_EQ(p_reports.front().percent, p_from);
+        EXPECT_GT(p_reports.back().percent, p_from);
+        EXPECT_LT(p_reports.back().percent, p_to);
+    };
+    const auto whole_copy = [&] {
+        ASSERT_NE(scene.GetRigCopy(), nullptr);
+        const t_liste_elements_3d& copied = scene.GetRigCopy()->Getelements();
+        ASSERT_EQ(copied.GetCount(), rig.Getelements().GetCount());
+        const auto* frameCopy = dynamic_cast<const t_repere_cplx*>(copied.get_element(copied.GetCount() - 1));
+        ASSERT_NE(frameCopy, nullptr);
+        EXPECT_EQ(frameCopy->GetTranslation(), (t_vect3{1, 2, 3}));
+        ASSERT_EQ(frameCopy->Getelements().GetCount(), 2);
+        EXPECT_NE(frameCopy->Getelements().get_element(0), nullptr);
+    };
+    {
+        test::RecordingNotifier notifier;
+        scene.RebuildScene();
+        whole_copy();
+        EXPECT_EQ(copies, 2);
+        // The first build builds the rig first, then copies it before the two sails without depth
+        // test; each part of the rig weighs as a sail.
+        const int built = 100 * parts / (2 * parts + 2);
+        expect_parts(rig_reports(notifier, "Building"), "Building", 0, built + 1);
+        expect_parts(rig_reports(notifier, "Copying"), "Copying", built,
+                     100 * 2 * parts / (2 * parts + 2) + 1);
+        for (size_t i = 1; i < notifier.progress_reports.size(); ++i)
+            EXPECT_GE(notifier.progress_reports[i].percent, notifier.progress_reports[i - 1].percent);
+    }
+    {
+        test::RecordingNotifier notifier;
+        notifier.cancel_at_percent = 1;
+        scene.RebuildScene();
+        EXPECT_TRUE(progress_cancelled());
+        whole_copy();
+        // The rig built already: its copy, then the two sails.
+        EXPECT_TRUE(rig_reports(notifier, "Building").empty());
+        expect_parts(rig_reports(notifier, "Copying"), "Copying", 0, 100 * parts / (parts + 2) + 1);
+    }
+}
+
 TEST_F(VisuSkeletonSceneTest, RigOrderPlacesEachSailAfterItsPositioning) {
     test::ViewBoat b = test::view_boat();
     VisuSkeletonToggles& t = scene.GetToggles();
