@@ -40,16 +40,7 @@ inline SkeletonSpec sample_mainsail_spec() {
 struct PanelledMainsail {
     PanelledMainsail() {
         sail.Prendre(skeleton_from(sample_mainsail_spec(), &sail));
-        t_surface_coons& s = sail.surface();
-        const t_polygone_3d& outline = *s.GetContour3D();
-        std::vector<t_vect3> points;
-        for (int32_t i = 0; i + 1 < outline.GetCount(); ++i)
-            points.push_back(outline.Items(i));
-        std::vector<int32_t> corners;
-        const t_liste_indice& indices = *s.Getindices_coins();
-        for (int32_t k = 0; k + 1 < indices.GetCount(); ++k)
-            corners.push_back(indices.Items(k));
-        plan.f_arbre_zones = polygon_zone(&plan, points, corners);
+        plan.f_arbre_zones = surface_outline_zone(&plan, sail.surface());
     }
     PanelledMainsail(const PanelledMainsail&) = delete;
     PanelledMainsail& operator=(const PanelledMainsail&) = delete;

@@ -19,6 +19,7 @@
 #include "support/stamps.h"
 #include "support/test_sails.h"
 #include "surface/contour_zone.h"
+#include "surface/surface_coons.h"
 #include "zones/arbre_zones.h"
 #include "zones/couture3dl.h"
 #include "zones/info_panneau.h"
@@ -32,6 +33,20 @@
 #include <vector>
 
 namespace tv::test {
+
+// A zone on the outline of a sail's surface, with the surface's corners.
+inline std::unique_ptr<t_arbre_zones> surface_outline_zone(t_plan_de_coupe* p_plan,
+                                                           t_surface_coons& p_surface) {
+    const t_polygone_3d& outline = *p_surface.GetContour3D();
+    std::vector<t_vect3> points;
+    for (int32_t i = 0; i + 1 < outline.GetCount(); ++i)
+        points.push_back(outline.Items(i));
+    std::vector<int32_t> corners;
+    const t_liste_indice& indices = *p_surface.Getindices_coins();
+    for (int32_t k = 0; k + 1 < indices.GetCount(); ++k)
+        corners.push_back(indices.Items(k));
+    return polygon_zone(p_plan, points, corners);
+}
 
 // The 4 x 4 square from the origin, counter-clockwise: plane coordinates -2..2 both ways. Outline
 // segment 1 is the right edge, segment 3 the left one.
