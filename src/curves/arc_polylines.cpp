@@ -4,6 +4,7 @@
 #include "foundation/vect_math.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -54,26 +55,114 @@ double EllipseSweep(double p_debut, double p_fin) {
     return SweepWithinTurn(p_fin - p_debut, std::max(std::fabs(p_debut), std::fabs(p_fin)));
 }
 
-std::unique_ptr<t_polygone_3d> PolyArc3d(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin,
-                                         t_vect3 p_normale) {
+double Arc3dSweep(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin, t_vect3 p_normale) {
     double a = vect3_signed_angle(vect3_sub(p_centre, p_debut), vect3_sub(p_centre, p_fin), p_normale);
     while (a < 0.0)
         a += kTwoPi;
-    return PolyArc3dSweep(p_centre, p_debut, p_fin, p_normale, a);
+    return a;
+}
+
+namespace {
+
+// The points of each curve below, handed one by one to p_point in their order: the polyline and
+// its box are made of the same numbers, worked out the same way.
+template <class Point>
+void arc_points(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin, t_vect3 p_normale, double a,
+                Point&& p_point) {
+    const t_vect3 axis = vect3_unit(p_normale);
+    const int32_t n = arc_piece_count(a);
+    const double step = a / n;
+    p_point(p_debut);
+    for (int32_t k = 1; k < n; ++k)
+        p_point(vect3_rotate_axis(p_centre, axis, p_debut, static_cast<float>(k * step)));
+    p_point(p_fin);
+}
+
+// Every circle turns by the same angles: their cosines and sines, as vect3_rotate_axis takes
+// them, are worked out once.
+struct CircleTerms {
+    std::array<float, kCirclePieces> c{};
+    std::array<float, kCirclePieces> s{};
+};
+
+const CircleTerms& circle_terms() {
+    static const CircleTerms terms = [] {
+        CircleTerms t;
+        for (int32_t k = 0; k < kCirclePieces; ++k) {
+            const float angle = static_cast<float>(k) * kFullTurnF / kCirclePieces;
+            t.c[static_cast<size_t>(k)] = float(std::cos(double(angle)));
+            t.s[static_cast<size_t>(k)] = float(std::sin(double(angle)));
+        }
+        return t;
+    }();
+    return terms;
+}
+
+template <class Point>
+void circle_points(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_normale, Point&& p_point) {
+    const t_vect3 axis = vect3_unit(p_normale);
+    const CircleTerms& terms = circle_terms();
+    p_point(p_debut);
+    for (size_t k = 1; k < static_cast<size_t>(kCirclePieces); ++k)
+        p_point(vect3_rotate_axis_by(p_centre, axis, p_debut, terms.c[k], terms.s[k]));
+    p_point(p_debut);
+}
+
+template <class Point>
+void ellipse_points(t_vect3 p_centre, t_vect3 p_finGrandAxe, t_vect3 p_normale, float p_rapport,
+                    float p_paramDebut, float p_paramFin, Point&& p_point) {
+    const t_vect3 axe = vect3_sub(p_centre, p_finGrandAxe);
+    const t_vect3 u = vect3_unit(axe);
+    const float L = vect3_length(axe);
+    const t_vect3 e = vect3_unit(vect3_cross(vect3_unit(p_normale), u));
+    const t_vect3 U = vect3_scale(u, L);
+    const t_vect3 V = vect3_scale(e, L * p_rapport);
+    const double sweep = EllipseSweep(p_paramDebut, p_paramFin);
+    const int32_t m = arc_piece_count(sweep);
+    for (int32_t o = 0; o <= m; ++o) {
+        const double t = p_paramDebut + o * sweep / m;
+        const t_vect3 on_u = vect3_scale(U, static_cast<float>(std::cos(t)));
+        const t_vect3 on_v = vect3_scale(V, static_cast<float>(std::sin(t)));
+        p_point(vect3_add(vect3_add(p_centre, on_u), on_v));
+    }
+}
+
+template <class Walk> std::unique_ptr<t_polygone_3d> polyline_of(int32_t p_pieces, Walk&& p_walk) {
+    auto poly = std::make_unique<t_polygone_3d>();
+    poly->SetCapacity(p_pieces + 1);
+    p_walk([&](t_vect3 p) { poly->ajouter(p); });
+    return poly;
+}
+
+template <class Walk> t_box3 box_of(Walk&& p_walk) {
+    t_box3 box;
+    bool any = false;
+    p_walk([&](t_vect3 p) {
+        for (size_t k = 0; k < 3; ++k) {
+            box.mini[k] = any ? std::min(box.mini[k], p[k]) : p[k];
+            box.maxi[k] = any ? std::max(box.maxi[k], p[k]) : p[k];
+        }
+        any = true;
+    });
+    return box;
+}
+
+} // namespace
+
+std::unique_ptr<t_polygone_3d> PolyArc3d(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin,
+                                         t_vect3 p_normale) {
+    return PolyArc3dSweep(p_centre, p_debut, p_fin, p_normale,
+                          Arc3dSweep(p_centre, p_debut, p_fin, p_normale));
 }
 
 std::unique_ptr<t_polygone_3d> PolyArc3dSweep(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin,
                                               t_vect3 p_normale, double a) {
-    const t_vect3 axis = vect3_unit(p_normale);
-    const int32_t n = arc_piece_count(a);
-    const double step = a / n;
-    auto poly = std::make_unique<t_polygone_3d>();
-    poly->SetCapacity(n + 1);
-    poly->ajouter(p_debut);
-    for (int32_t k = 1; k < n; ++k)
-        poly->ajouter(vect3_rotate_axis(p_centre, axis, p_debut, static_cast<float>(k * step)));
-    poly->ajouter(p_fin);
-    return poly;
+    return polyline_of(arc_piece_count(a),
+                       [&](auto&& p_point) { arc_points(p_centre, p_debut, p_fin, p_normale, a, p_point); });
+}
+
+t_box3 BoxOfArc3dSweep(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin, t_vect3 p_normale, double p_sweep) {
+    return box_of([&](auto&& p_point) { arc_points(p_centre, p_debut, p_fin, p_normale, p_sweep, p_point); });
 }
 
 std::unique_ptr<t_polygone_3d> PolyArc3dFromBulge(t_vect3 p_debut, t_vect3 p_fin, t_vect3 p_normale,
@@ -96,15 +185,12 @@ std::unique_ptr<t_polygone_3d> PolyArc3dFromBulge(t_vect3 p_debut, t_vect3 p_fin
 }
 
 std::unique_ptr<t_polygone_3d> PolyCircle3d(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_normale) {
-    const t_vect3 axis = vect3_unit(p_normale);
-    auto poly = std::make_unique<t_polygone_3d>();
-    poly->SetCapacity(kCirclePieces + 1);
-    poly->ajouter(p_debut);
-    for (int32_t k = 1; k < kCirclePieces; ++k)
-        poly->ajouter(
-            vect3_rotate_axis(p_centre, axis, p_debut, static_cast<float>(k) * kFullTurnF / kCirclePieces));
-    poly->ajouter(p_debut);
-    return poly;
+    return polyline_of(kCirclePieces,
+                       [&](auto&& p_point) { circle_points(p_centre, p_debut, p_normale, p_point); });
+}
+
+t_box3 BoxOfCircle3d(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_normale) {
+    return box_of([&](auto&& p_point) { circle_points(p_centre, p_debut, p_normale, p_point); });
 }
 
 std::unique_ptr<t_polygone_2d> PolyCircle2d(t_vect2 p_centre, t_vect2 p_debut) {
@@ -121,23 +207,16 @@ std::unique_ptr<t_polygone_2d> PolyCircle2d(t_vect2 p_centre, t_vect2 p_debut) {
 
 std::unique_ptr<t_polygone_3d> PolyEllipseArc3d(t_vect3 p_centre, t_vect3 p_finGrandAxe, t_vect3 p_normale,
                                                 float p_rapport, float p_paramDebut, float p_paramFin) {
-    const t_vect3 axe = vect3_sub(p_centre, p_finGrandAxe);
-    const t_vect3 u = vect3_unit(axe);
-    const float L = vect3_length(axe);
-    const t_vect3 e = vect3_unit(vect3_cross(vect3_unit(p_normale), u));
-    const t_vect3 U = vect3_scale(u, L);
-    const t_vect3 V = vect3_scale(e, L * p_rapport);
-    const double sweep = EllipseSweep(p_paramDebut, p_paramFin);
-    const int32_t m = arc_piece_count(sweep);
-    auto poly = std::make_unique<t_polygone_3d>();
-    poly->SetCapacity(m + 1);
-    for (int32_t o = 0; o <= m; ++o) {
-        const double t = p_paramDebut + o * sweep / m;
-        const t_vect3 on_u = vect3_scale(U, static_cast<float>(std::cos(t)));
-        const t_vect3 on_v = vect3_scale(V, static_cast<float>(std::sin(t)));
-        poly->ajouter(vect3_add(vect3_add(p_centre, on_u), on_v));
-    }
-    return poly;
+    return polyline_of(arc_piece_count(EllipseSweep(p_paramDebut, p_paramFin)), [&](auto&& p_point) {
+        ellipse_points(p_centre, p_finGrandAxe, p_normale, p_rapport, p_paramDebut, p_paramFin, p_point);
+    });
+}
+
+t_box3 BoxOfEllipseArc3d(t_vect3 p_centre, t_vect3 p_finGrandAxe, t_vect3 p_normale, float p_rapport,
+                         float p_paramDebut, float p_paramFin) {
+    return box_of([&](auto&& p_point) {
+        ellipse_points(p_centre, p_finGrandAxe, p_normale, p_rapport, p_paramDebut, p_paramFin, p_point);
+    });
 }
 
 std::unique_ptr<t_polygone_3d> PolySegment3d(t_vect3 p_A, t_vect3 p_B) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -157,6 +158,54 @@ TEST(PolyArc3dSweep, AWholeTurnIsTheCircle) {
     EXPECT_THAT(circle->Items(90), NearVec(t_vect3{0, 2, 0}, 1e-3));
     EXPECT_THAT(circle->Items(180), NearVec(t_vect3{-2, 0, 0}, 1e-3));
     EXPECT_EQ(circle->dernier(), circle->premier());
+}
+
+// A box without its polyline is the box of that polyline to the last bit: a drawing's extents are
+// written from it and compared with those of the drawing read back. The circle's turns worked
+// out once are the turns vect3_rotate_axis makes.
+TEST(BoxOfCurves, TheBoxOfThePolylineTheSameNumbersMake) {
+    const auto box_of = [](const t_polygone_3d& p_poly) {
+        t_box3 box{p_poly.premier(), p_poly.premier()};
+        for (const t_vect3& p : p_poly.Elements())
+            for (size_t k = 0; k < 3; ++k) {
+                box.mini[k] = std::min(box.mini[k], p[k]);
+                box.maxi[k] = std::max(box.maxi[k], p[k]);
+            }
+        return box;
+    };
+    struct Curve {
+        t_vect3 centre, debut, fin, normale;
+    };
+    const t_vect3 oblique = vect3_unit(t_vect3{0.3f, -0.7f, 0.65f});
+    // Planar and oblique, large and tiny, far from the origin, a normal of no unit length.
+    for (const Curve& c : {Curve{kO, {2, 0, 0}, {0, 2, 0}, kZ},
+                           Curve{{1e5f, -3e4f, 7}, {1e5f + 0.001f, -3e4f, 7}, {1e5f, -3e4f + 0.001f, 7}, kZ},
+                           Curve{{1, 2, 3}, {1.5f, 2.9f, 4.2f}, {0.2f, 2.1f, 3.3f}, oblique},
+                           Curve{{-4, 5, 0}, {-4, 5 + 3.3f, 0}, {-4 - 3.3f, 5, 0}, {0, 0, -2.5f}}}) {
+        const auto circle = PolyCircle3d(c.centre, c.debut, c.normale);
+        const t_vect3 axis = vect3_unit(c.normale);
+        for (int32_t k = 1; k < 360; ++k)
+            ASSERT_EQ(circle->Items(k),
+                      vect3_rotate_axis(c.centre, axis, c.debut, static_cast<float>(k) * 6.2831855f / 360))
+                << k;
+        const t_box3 want_circle = box_of(*circle);
+        const t_box3 circle_box = BoxOfCircle3d(c.centre, c.debut, c.normale);
+        EXPECT_EQ(circle_box.mini, want_circle.mini);
+        EXPECT_EQ(circle_box.maxi, want_circle.maxi);
+        for (const double sweep : {0.3, 2.0, 5.5, 2.0 * std::numbers::pi}) {
+            const t_box3 want = box_of(*PolyArc3dSweep(c.centre, c.debut, c.fin, c.normale, sweep));
+            const t_box3 box = BoxOfArc3dSweep(c.centre, c.debut, c.fin, c.normale, sweep);
+            EXPECT_EQ(box.mini, want.mini) << sweep;
+            EXPECT_EQ(box.maxi, want.maxi) << sweep;
+        }
+        for (const auto& [debut, fin] :
+             {std::pair{0.0f, 6.2831855f}, std::pair{5.0f, 1.0f}, std::pair{-2.0f, 0.1f}}) {
+            const t_box3 want = box_of(*PolyEllipseArc3d(c.centre, c.debut, c.normale, 0.4f, debut, fin));
+            const t_box3 box = BoxOfEllipseArc3d(c.centre, c.debut, c.normale, 0.4f, debut, fin);
+            EXPECT_EQ(box.mini, want.mini) << debut;
+            EXPECT_EQ(box.maxi, want.maxi) << debut;
+        }
+    }
 }
 
 TEST(PolySegment3d, ExactlyItsTwoPoints) {
