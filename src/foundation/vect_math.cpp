@@ -387,27 +387,9 @@ void vect3_rotate_z(t_vect3 v, float angle, t_vect3& out) {
 }
 
 t_vect3 vect3_rotate_axis(t_vect3 A, t_vect3 D, t_vect3 P, float angle) {
-    // Matrix terms and row sums stay in 32-bit floats on purpose: rotated points are compared
-    // with stored ones, and the float accumulation is what those were made with.
-    const float c = float(std::cos(double(angle)));
-    const float s = float(std::sin(double(angle)));
-    const float t = 1.0f - c;
-    const float x = D[0], y = D[1], z = D[2];
-    const t_vect3 q = vect3_sub(A, P);
-    const float m00 = c + t * x * x, m01 = t * x * y - s * z, m02 = t * x * z + s * y;
-    const float m10 = t * x * y + s * z, m11 = c + t * y * y, m12 = t * y * z - s * x;
-    const float m20 = t * x * z - s * y, m21 = t * y * z + s * x, m22 = c + t * z * z;
-    float r0 = m00 * q[0];
-    r0 += m01 * q[1];
-    r0 += m02 * q[2];
-    float r1 = m10 * q[0];
-    r1 += m11 * q[1];
-    r1 += m12 * q[2];
-    float r2 = m20 * q[0];
-    r2 += m21 * q[1];
-    r2 += m22 * q[2];
-    return {r0 + A[0], r1 + A[1], r2 + A[2]};
+    return vect3_rotate_axis_by(A, D, P, float(std::cos(double(angle))), float(std::sin(double(angle))));
 }
+
 void vect3_rotate_axis(t_vect3 A, t_vect3 D, t_vect3 P, float angle, t_vect3& out) {
     out = vect3_rotate_axis(A, D, P, angle);
 }

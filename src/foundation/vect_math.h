@@ -253,6 +253,29 @@ t_vect3 vect3_rotate_z(t_vect3 v, float angle);
 // used as given, not normalised.
 void vect3_rotate_axis(t_vect3 A, t_vect3 D, t_vect3 P, float angle, t_vect3& out);
 t_vect3 vect3_rotate_axis(t_vect3 A, t_vect3 D, t_vect3 P, float angle);
+// The same turn given the cosine and sine the angle has in single precision: a curve that turns
+// many points by the same angles works them out once. Inline, as curves call it point by point.
+inline t_vect3 vect3_rotate_axis_by(t_vect3 A, t_vect3 D, t_vect3 P, float c, float s) {
+    // Matrix terms and row sums stay in 32-bit floats on purpose: rotated points are compared
+    // with stored ones, and the float accumulation is what those were made with.
+    const float t = 1.0f - c;
+    const float x = D[0], y = D[1], z = D[2];
+    const t_vect3 q = vect3_sub(A, P);
+    const float m00 = c + t * x * x, m01 = t * x * y - s * z, m02 = t * x * z + s * y;
+    const float m10 = t * x * y + s * z, m11 = c + t * y * y, m12 = t * y * z - s * x;
+    const float m20 = t * x * z - s * y, m21 = t * y * z + s * x, m22 = c + t * z * z;
+    float r0 = m00 * q[0];
+    r0 += m01 * q[1];
+    r0 += m02 * q[2];
+    float r1 = m10 * q[0];
+    r1 += m11 * q[1];
+    r1 += m12 * q[2];
+    float r2 = m20 * q[0];
+    r2 += m21 * q[1];
+    r2 += m22 * q[2];
+    return {r0 + A[0], r1 + A[1], r2 + A[2]};
+}
+
 // (-v.x, v.z, v.y)
 void vect3_flip_x_swap_yz(t_vect3 v, t_vect3& out);
 t_vect3 vect3_flip_x_swap_yz(t_vect3 v);

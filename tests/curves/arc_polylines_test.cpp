@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -157,6 +162,135 @@ TEST(PolyArc3dSweep, AWholeTurnIsTheCircle) {
     EXPECT_THAT(circle->Items(90), NearVec(t_vect3{0, 2, 0}, 1e-3));
     EXPECT_THAT(circle->Items(180), NearVec(t_vect3{-2, 0, 0}, 1e-3));
     EXPECT_EQ(circle->dernier(), circle->premier());
+}
+
+// A box without its polyline is the box of that polyline to the last bit: a drawing's extents are
+// written from it and compared with those of the drawing read back. The circle's turns worked
+// out once are the turns vect3_rotate_axis makes.
+TEST(BoxOfCurves, TheBoxOfThePolylineTheSameNumbersMake) {
+    const auto box_of = [](const t_polygone_3d& p_poly) {
+        t_box3 box{p_poly.premier(), p_poly.premier()};
+        for (const t_vect3& p : p_poly.Elements())
+            for (size_t k = 0; k < 3; ++k) {
+                box.mini[k] = std::min(box.mini[k], p[k]);
+                box.maxi[k] = std::max(box.maxi[k], p[k]);
+            }
+        return box;
+    };
+    struct Curve {
+        t_vect3 centre, debut, fin, normale;
+    };
+    const t_vect3 oblique = vect3_unit(t_vect3{0.3f, -0.7f, 0.65f});
+    // Planar and oblique, large and tiny, far from the origin, a normal of no unit length.
+    for (const Curve& c : {Curve{kO, {2, 0, 0}, {0, 2, 0}, kZ},
+                           Curve{{1e5f, -3e4f, 7}, {1e5f + 0.001f, -3e4f, 7}, {1e5f, -3e4f + 0.001f, 7}, kZ},
+                           Curve{{1, 2, 3}, {1.5f, 2.9f, 4.2f}, {0.2f, 2.1f, 3.3f}, oblique},
+                           Curve{{-4, 5, 0}, {-4, 5 + 3.3f, 0}, {-4 - 3.3f, 5, 0}, {0, 0, -2.5f}}}) {
+        const auto circle = PolyCircle3d(c.centre, c.debut, c.normale);
+        const t_vect3 axis = vect3_unit(c.normale);
+        for (int32_t k = 1; k < 360; ++k)
+            ASSERT_EQ(circle->Items(k),
+                      vect3_rotate_axis(c.centre, axis, c.debut, static_cast<float>(k) * 6.2831855f / 360))
+                << k;
+        const t_box3 want_circle = box_of(*circle);
+        const t_box3 circle_box = BoxOfCircle3d(c.centre, c.debut, c.normale);
+        EXPECT_EQ(circle_box.mini, want_circle.mini);
+        EXPECT_EQ(circle_box.maxi, want_circle.maxi);
+        for (const double sweep : {0.3, 2.0, 5.5, 2.0 * std::numbers::pi}) {
+            const t_box3 want = box_of(*PolyArc3dSweep(c.centre, c.debut, c.fin, c.normale, sweep));
+            const t_box3 box = BoxOfArc3dSweep(c.centre, c.debut, c.fin, c.normale, sweep);
+            EXPECT_EQ(box.mini, want.mini) << sweep;
+            EXPECT_EQ(box.maxi, want.maxi) << sweep;
+        }
+        for (const auto& [debut, fin] :
+             {std::pair{0.0f, 6.2831855f}, std::pair{5.0f, 1.0f}, std::pair{-2.0f, 0.1f}}) {
+            const t_box3 want = box_of(*PolyEllipseArc3d(c.centre, c.debut, c.normale, 0.4f, debut, fin));
+            const t_box3 box = BoxOfEllipseArc3d(c.centre, c.debut, c.normale, 0.4f, debut, fin);
+            EXPECT_EQ(box.mini, want.mini) << debut;
+            EXPECT_EQ(box.maxi, want.maxi) << debut;
+        }
+    }
+}
+
+// The same over curves of every size and place, in every plane and in none, the boxes compared
+// bit for bit (a zero's sign, a coordinate that is no number): drawings hold tiny arcs far from
+// the origin, circles in the planes of the axes, turns of a hair over a whole one.
+TEST(BoxOfCurves, TheBoxOfThePolylineForCurvesOfEverySizeAndPlace) {
+    std::mt19937 random(2446);
+    const auto pick = [&](std::initializer_list<double> p_values) {
+        return *(p_values.begin() + std::uniform_int_distribution<size_t>(0, p_values.size() - 1)(random));
+    };
+    const auto uniform = [&](double p_low, double p_high) {
+        return std::uniform_real_distribution<double>(p_low, p_high)(random);
+    };
+    const auto point = [&](double p_size) {
+        t_vect3 p{};
+        for (float& c : p)
+            c = static_cast<float>(pick({0.0, -0.0, 1.0}) == 1.0 ? uniform(-p_size, p_size)
+                                                                 : pick({0.0, -0.0}));
+        return p;
+    };
+    const auto normal = [&]() -> t_vect3 {
+        const double tilt = pick({0.0, 1e-7, 1e-4, 0.3});
+        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+            return {0, 0, 1};
+        case 1:
+            return {0, 0, -1};
+        case 2:
+            return {1, 0, 0};
+        case 3:
+            return {static_cast<float>(tilt), 0, 1};
+        case 4:
+            return {0, 0, 0};
+        default:
+            return point(1);
+        }
+    };
+    const auto bits = [](const t_box3& p_box) {
+        std::array<uint32_t, 6> b{};
+        for (size_t k = 0; k < 3; ++k) {
+            b[k] = std::bit_cast<uint32_t>(p_box.mini[k]);
+            b[k + 3] = std::bit_cast<uint32_t>(p_box.maxi[k]);
+        }
+        return b;
+    };
+    const auto box_of = [](const t_polygone_3d& p_poly) {
+        t_box3 box{p_poly.premier(), p_poly.premier()};
+        for (const t_vect3& p : p_poly.Elements())
+            for (size_t k = 0; k < 3; ++k) {
+                box.mini[k] = std::min(box.mini[k], p[k]);
+                box.maxi[k] = std::max(box.maxi[k], p[k]);
+            }
+        return box;
+    };
+    for (int32_t i = 0; i < 3000; ++i) {
+        const t_vect3 centre = point(pick({1.0, 1e4, 1e7}));
+        const t_vect3 n = normal();
+        const double radius = pick({0.0, 1e-6, 1e-3, 1.0, 1e3});
+        // A start point in the plane through the centre when the normal is an axis.
+        t_vect3 debut = vect3_add(centre, point(radius));
+        t_vect3 fin = vect3_add(centre, point(radius));
+        for (size_t k = 0; k < 3; ++k)
+            if (n[k] != 0 && n[(k + 1) % 3] == 0 && n[(k + 2) % 3] == 0 && pick({0.0, 1.0}) == 1.0) {
+                debut[k] = centre[k];
+                fin[k] = centre[k];
+            }
+        if (i % 500 == 7)
+            debut[static_cast<size_t>(i) % 3] = std::numeric_limits<float>::quiet_NaN();
+        const double sweep = pick({uniform(0, 2 * std::numbers::pi), 1e-9, 2 * std::numbers::pi,
+                                   2.01 * std::numbers::pi, uniform(0.001, 0.2)});
+        const float ratio = static_cast<float>(pick({0.0, 0.4, 1.0, uniform(0, 2)}));
+        const float start = static_cast<float>(pick({0.0, uniform(-7, 7), 1e3, 1e6}));
+        const float end = static_cast<float>(pick({start, uniform(-7, 7), start + 6.2831855, 1e30}));
+        ASSERT_EQ(bits(BoxOfCircle3d(centre, debut, n)), bits(box_of(*PolyCircle3d(centre, debut, n)))) << i;
+        ASSERT_EQ(bits(BoxOfArc3dSweep(centre, debut, fin, n, sweep)),
+                  bits(box_of(*PolyArc3dSweep(centre, debut, fin, n, sweep))))
+            << i;
+        ASSERT_EQ(bits(BoxOfEllipseArc3d(centre, debut, n, ratio, start, end)),
+                  bits(box_of(*PolyEllipseArc3d(centre, debut, n, ratio, start, end))))
+            << i;
+    }
 }
 
 TEST(PolySegment3d, ExactlyItsTwoPoints) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace tv {
 
@@ -109,31 +110,54 @@ void t_elementDxf2005::supprimerDoublons() {
     }
 }
 
-std::unique_ptr<t_polygone_3d> CurvePolyline(const t_elementDxf2005& p_element) {
-    const t_elementDxf2005& e = p_element;
+namespace {
+
+// A circle's, an arc's or an ellipse's numbers as the routines of its polyline take them, given
+// to p_polyline's or p_box's routines alike; none for a circle or an arc of no radius, whose
+// points would all be its centre, or another kind.
+template <class Maker> std::optional<typename Maker::Result> curve_of(const t_elementDxf2005& e) {
     const bool rond =
         e.f_fonction == t_fonction2005::F_CIRCLE2005 || e.f_fonction == t_fonction2005::F_ARC2005;
-    // Its points would all be its centre.
     if (rond && e.f_pt1 == e.f_pt2)
-        return nullptr;
+        return std::nullopt;
     switch (e.f_fonction) {
     case t_fonction2005::F_CIRCLE2005:
-        return PolyCircle3d(e.f_pt1, e.f_pt2, e.f_pt4);
+        return Maker::Circle(e.f_pt1, e.f_pt2, e.f_pt4);
     case t_fonction2005::F_ARC2005:
-        if (e.f_sweep > 0.0f)
-            return PolyArc3dSweep(e.f_pt1, e.f_pt2, e.f_pt3, e.f_pt4, e.f_sweep);
-        return PolyArc3d(e.f_pt1, e.f_pt2, e.f_pt3, e.f_pt4);
+        return Maker::Arc(e.f_pt1, e.f_pt2, e.f_pt3, e.f_pt4,
+                          e.f_sweep > 0.0f ? double(e.f_sweep)
+                                           : Arc3dSweep(e.f_pt1, e.f_pt2, e.f_pt3, e.f_pt4));
     case t_fonction2005::F_ELLIPSE2005:
-        return PolyEllipseArc3d(e.f_pt1, e.f_pt2, e.f_pt4, e.f_param1, e.f_param2, e.f_param3);
+        return Maker::Ellipse(e.f_pt1, e.f_pt2, e.f_pt4, e.f_param1, e.f_param2, e.f_param3);
     default:
-        return nullptr;
+        return std::nullopt;
     }
+}
+
+struct PolylineMaker {
+    using Result = std::unique_ptr<t_polygone_3d>;
+    static constexpr auto Circle = PolyCircle3d;
+    static constexpr auto Arc = PolyArc3dSweep;
+    static constexpr auto Ellipse = PolyEllipseArc3d;
+};
+
+struct BoxMaker {
+    using Result = t_box3;
+    static constexpr auto Circle = BoxOfCircle3d;
+    static constexpr auto Arc = BoxOfArc3dSweep;
+    static constexpr auto Ellipse = BoxOfEllipseArc3d;
+};
+
+} // namespace
+
+std::unique_ptr<t_polygone_3d> CurvePolyline(const t_elementDxf2005& p_element) {
+    std::optional<std::unique_ptr<t_polygone_3d>> courbe = curve_of<PolylineMaker>(p_element);
+    return courbe ? std::move(*courbe) : nullptr;
 }
 
 bool t_elementDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
     pv_min = {0, 0, 0};
     pv_max = {0, 0, 0};
-    std::unique_ptr<t_polygone_3d> courbe;
     switch (f_fonction) {
     case t_fonction2005::F_LINE2005:
         return box_of({f_pt1, f_pt2}, pv_min, pv_max);
@@ -141,19 +165,24 @@ bool t_elementDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
         return box_of({f_pt1}, pv_min, pv_max);
     case t_fonction2005::F_CIRCLE2005:
     case t_fonction2005::F_ARC2005:
-    case t_fonction2005::F_ELLIPSE2005:
-        courbe = CurvePolyline(*this);
+    case t_fonction2005::F_ELLIPSE2005: {
+        // The box of the curve's polyline, worked out without making it: a drawing's extents
+        // pass over every curve it places.
+        const std::optional<t_box3> box = curve_of<BoxMaker>(*this);
         // A circle of no radius still lies at its centre.
-        if (courbe == nullptr)
+        if (!box)
             return box_of({f_pt1}, pv_min, pv_max);
-        break;
+        pv_min = box->mini;
+        pv_max = box->maxi;
+        return true;
+    }
     case t_fonction2005::F_POLYLINE2005:
         return f_listePoint != nullptr && box_of(f_listePoint->Elements(), pv_min, pv_max);
     case t_fonction2005::F_TEXT2005:
     case t_fonction2005::F_INSTANCEBLOC2005:
         return false;
     }
-    return courbe != nullptr && box_of(courbe->Elements(), pv_min, pv_max);
+    return false;
 }
 
 t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) const {
@@ -190,13 +219,27 @@ bool t_instanceBloc::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
 }
 
 t_vect3 t_instanceBloc::InstanceTransformPoint(t_vect3 p_point) const {
-    const t_vect3 base = f_bloc.Get() != nullptr ? f_bloc->f_BasePoint : t_vect3{0, 0, 0};
+    return InstanceTransform()(p_point);
+}
+
+t_instanceBloc::Transform t_instanceBloc::InstanceTransform() const {
+    constexpr double kDegre = 3.14159265358979323846 / 180.0;
+    const float angle = static_cast<float>(f_rotation * kDegre);
+    Transform map;
+    map.base = f_bloc.Get() != nullptr ? f_bloc->f_BasePoint : t_vect3{0, 0, 0};
+    map.echelle = f_echelle;
+    map.translation = f_translation;
+    map.cosinus = float(std::cos(double(angle)));
+    map.sinus = float(std::sin(double(angle)));
+    return map;
+}
+
+t_vect3 t_instanceBloc::Transform::operator()(t_vect3 p_point) const {
     t_vect3 q{};
     for (size_t k = 0; k < 3; ++k)
-        q[k] = f_echelle[k] * (p_point[k] - base[k]);
-    constexpr double kDegre = 3.14159265358979323846 / 180.0;
-    q = vect3_rotate_axis({0, 0, 0}, {0, 0, 1}, q, static_cast<float>(f_rotation * kDegre));
-    return vect3_add(q, f_translation);
+        q[k] = echelle[k] * (p_point[k] - base[k]);
+    q = vect3_rotate_axis_by({0, 0, 0}, {0, 0, 1}, q, cosinus, sinus);
+    return vect3_add(q, translation);
 }
 
 t_elementDxf2005* t_blocDxf2005::get_elementDxf2005(int32_t p_indice) const {

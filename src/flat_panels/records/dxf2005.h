@@ -105,6 +105,16 @@ public:
     // A block point placed as CAD programs place it: the block's base point goes to the insertion
     // point, the block scaled and turned about +Z around it.
     t_vect3 InstanceTransformPoint(t_vect3 p_point) const;
+    // The same map with its turn worked out once, for the many points of a block placed.
+    struct Transform {
+        t_vect3 base{};
+        t_vect3 echelle{};
+        t_vect3 translation{};
+        float cosinus = 1.0f;
+        float sinus = 0.0f;
+        t_vect3 operator()(t_vect3 p_point) const;
+    };
+    Transform InstanceTransform() const;
 
     std::string f_identificateur;
     std::string f_tag;

@@ -141,10 +141,11 @@ private:
             ArbitraryAxisFrame(p_instance.f_instanceExtrusionDir, ax, ay);
             extrusion = mat44_from_frame({0, 0, 0}, ax, ay, p_instance.f_instanceExtrusionDir);
         }
+        const t_instanceBloc::Transform placer = p_instance.InstanceTransform();
         for (int32_t i = premier; i < f_listes.polylines.GetCount(); ++i) {
             auto points = f_listes.polylines.get_element(i)->Edit();
             for (t_vect3& p : *points) {
-                p = p_instance.InstanceTransformPoint(p);
+                p = placer(p);
                 if (p_instance.f_instanceExtrusionDirDefined)
                     p = mat44_transform_point(extrusion, p);
             }

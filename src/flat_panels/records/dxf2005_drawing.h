@@ -176,6 +176,9 @@ public:
     // Reads the whole stream from its start; false for a nil stream or no text DXF. The layer table
     // is replaced; blocks and placements add to those already there.
     bool LireDXFFromStream(TStream* p_stream);
+    // Reads the lines of a DXF text already decoded (the writer's own lines read back) as
+    // LireDXFFromStream reads those it decodes.
+    void LireDXFLignes(std::vector<std::string> p_lignes);
 
     // Writes the drawing: flat (the model space's entities, and the contents of every block where
     // the model space and the top-level placements put them, nested ones included) or with block

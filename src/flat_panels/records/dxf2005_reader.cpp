@@ -262,8 +262,13 @@ bool t_fichierDxf2005::LireDXFFromStream(TStream* p_stream) {
         Log("DXF: the file is not read: " + f_readRefusal);
         return false;
     }
+    LireDXFLignes(std::move(texte.lines));
+    return true;
+}
+
+void t_fichierDxf2005::LireDXFLignes(std::vector<std::string> p_lignes) {
     Lecture lecture;
-    lecture.lignes = std::move(texte.lines);
+    lecture.lignes = std::move(p_lignes);
     lecture.premierBlocLu = f_listeBloc.GetCount();
     lecture.premierPlacementLu = f_listeInstanceBloc.GetCount();
     f_liste_Layers.Clear();
@@ -271,7 +276,6 @@ bool t_fichierDxf2005::LireDXFFromStream(TStream* p_stream) {
     LireLignes(lecture);
     if (!f_skipped.Empty())
         Log("DXF: not read: " + f_skipped.Text());
-    return true;
 }
 
 void t_fichierDxf2005::LireLignes(Lecture& l) {

@@ -527,11 +527,13 @@ private:
         add_lines(lignes, {"  0", "SECTION", "  2", "ENTITIES"});
         pv_element.SaveToDXFStringList(lignes, f_precision, f_force);
         add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
-        const std::string octets = lignes.SaveToBytes();
-        TMemoryStream stream;
-        stream.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
+        // Lines of numbers and one layer name in the writer's own text: no bytes to decode.
+        std::vector<std::string> texte;
+        texte.reserve(static_cast<size_t>(lignes.GetCount()));
+        for (int32_t i = 0; i < lignes.GetCount(); ++i)
+            texte.push_back(lignes[i]);
         t_fichierDxf2005 lu;
-        lu.LireDXFFromStream(&stream);
+        lu.LireDXFLignes(std::move(texte));
         const t_blocDxf2005* modele = lu.ModelSpace();
         if (modele == nullptr || modele->GetCount() != 1 ||
             modele->get_elementDxf2005(0)->f_fonction != pv_element.f_fonction)
