@@ -113,7 +113,7 @@ struct Rotation {
     t_vect3 fin{};
     t_vect3 axis{};
     int32_t n = 0;
-    double step = 0;
+    double pas = 0;
     bool circle = false;
 
     bool HasFirst() const { return true; }
@@ -123,20 +123,20 @@ struct Rotation {
     int32_t Low() const { return 1; }
     int32_t High() const { return n - 1; }
     double Angle(int32_t k) const {
-        return circle ? double(circle_angle(k)) : double(static_cast<float>(k * step));
+        return circle ? double(circle_angle(k)) : double(static_cast<float>(k * pas));
     }
     double Start() const { return 0.0; }
-    double Step() const { return circle ? double(kFullTurnF) / kCirclePieces : step; }
+    double Step() const { return circle ? double(kFullTurnF) / kCirclePieces : pas; }
     t_vect3 Point(int32_t k) const {
         if (circle) {
             const CircleTerms& terms = circle_terms();
             return vect3_rotate_axis_by(centre, axis, debut, terms.c[static_cast<size_t>(k)],
                                         terms.s[static_cast<size_t>(k)]);
         }
-        return vect3_rotate_axis(centre, axis, debut, static_cast<float>(k * step));
+        return vect3_rotate_axis(centre, axis, debut, static_cast<float>(k * pas));
     }
     bool Finite() const {
-        return finite(centre) && finite(debut) && finite(fin) && finite(axis) && std::isfinite(step);
+        return finite(centre) && finite(debut) && finite(fin) && finite(axis) && std::isfinite(pas);
     }
     // A point is centre + M(angle) (debut - centre) rounded in floats, its coordinate i the sum
     // of the rotated vector's and the centre's, which rounds monotonically in the first: the
@@ -231,7 +231,7 @@ Rotation make_arc(t_vect3 p_centre, t_vect3 p_debut, t_vect3 p_fin, t_vect3 p_no
     arc.fin = p_fin;
     arc.axis = vect3_unit(p_normale);
     arc.n = arc_piece_count(a);
-    arc.step = a / arc.n;
+    arc.pas = a / arc.n;
     return arc;
 }
 
