@@ -64,13 +64,13 @@ void fill_seed_drawing(tv::t_fichierDxf2005& dessin) {
 // program's, a 28 kB drawing wrote 9 million lines flat, and the runs fell to a few a second),
 // and small drawings reach them, so that what lies past a bound is fuzzed too. At 50 000 flat
 // points a 3 kB drawing of one polyline placed a thousand times was written in 300 000 lines, a
-// second under the sanitizers.
+// second under the sanitizers. The flat form's lines are the program's divided by 200.
 tv::DxfBudget fuzz_budget() {
     tv::DxfBudget budget;
     budget.steps = 20000;
     budget.extractedPoints = 100000;
     budget.extractedPolylines = 10000;
-    budget.flatPoints = 10000;
+    budget.flatLines = 120000;
     budget.arrayCells = 2000;
     return budget;
 }

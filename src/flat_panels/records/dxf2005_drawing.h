@@ -41,10 +41,13 @@ inline constexpr int64_t kDxfMaxBlockSteps = 1'000'000;
 inline constexpr int64_t kDxfMaxExtractedPoints = 4'000'000;
 inline constexpr int64_t kDxfMaxExtractedPolylines = 250'000;
 // Placing blocks inside blocks multiplies what a drawing holds: its flat form, which writes each
-// entity where the blocks place it, is refused past this many points rather than filling memory
-// with lines (the block form writes such a drawing in the size it has). Two million points make a
-// file of some hundred megabytes, far more than a rig or panel drawing holds.
-inline constexpr int64_t kDxfMaxFlatPoints = 2'000'000;
+// entity where the blocks place it, is refused past this many lines rather than filling memory
+// with them (the block form writes such a drawing in the size it has). Each placed entity counts
+// the lines it makes: twelve or so for a polyline's vertex, twenty for a circle, twice over for a
+// curve, which is written and read back before it is written in place. Twenty-four million lines,
+// two million vertices, make a file of some two hundred megabytes, far more than a rig or panel
+// drawing holds.
+inline constexpr int64_t kDxfMaxFlatLines = 24'000'000;
 // The array INSERTs of one file (MINSERT) add at most this many cells beyond their first ones; an
 // array that would pass it is not read, and reported.
 inline constexpr int64_t kDxfMaxArrayCells = 100'000;
@@ -56,7 +59,7 @@ struct DxfBudget {
     int64_t steps = kDxfMaxBlockSteps;
     int64_t extractedPoints = kDxfMaxExtractedPoints;
     int64_t extractedPolylines = kDxfMaxExtractedPolylines;
-    int64_t flatPoints = kDxfMaxFlatPoints;
+    int64_t flatLines = kDxfMaxFlatLines;
     int64_t arrayCells = kDxfMaxArrayCells;
 };
 

@@ -377,15 +377,41 @@ double points_of(const t_elementDxf2005& p_element) {
     return 1;
 }
 
+// At most the lines the flat form makes of an entity placed from a block: its record; a curve's
+// twice, as it is written and read back first (its points are then those of the drawing read
+// back). A polyline's vertices take up to 14 lines each, its faces up to 32.
+double lines_of(const t_elementDxf2005& p_element) {
+    switch (p_element.f_fonction) {
+    case t_fonction2005::F_POLYLINE2005:
+        return 24 + 14 * points_of(p_element) +
+               32 *
+                   (p_element.f_listeFacette != nullptr ? double(p_element.f_listeFacette->GetCount()) : 0.0);
+    case t_fonction2005::F_POINT2005:
+        return 12;
+    case t_fonction2005::F_LINE2005:
+    case t_fonction2005::F_TEXT2005:
+        return 18;
+    case t_fonction2005::F_CIRCLE2005:
+        return 2 * 20;
+    case t_fonction2005::F_ARC2005:
+        return 2 * 24;
+    case t_fonction2005::F_ELLIPSE2005:
+        return 2 * 30;
+    case t_fonction2005::F_INSTANCEBLOC2005:
+        return 0;
+    }
+    return 0;
+}
+
 [[noreturn]] void refuse_flat(const std::string& p_why) {
     throw Exception("The drawing cannot be written without its blocks: " + p_why + ".");
 }
 
 // What placing a block once brings, its nested placements included: the steps of the walk through
-// it and the points it writes. Counted in doubles, as a runaway nesting goes far past any integer.
+// it and the lines it makes. Counted in doubles, as a runaway nesting goes far past any integer.
 struct Weight {
     double steps = 0;
-    double points = 0;
+    double lines = 0;
     // It places blocks: placed, it places them inside a placed block.
     bool nests = false;
 };
@@ -407,7 +433,7 @@ public:
                 return;
             const Weight w = Weigh(*p_instance->f_bloc);
             total.steps += w.steps;
-            total.points += w.points;
+            total.lines += w.lines;
             total.nests = total.nests || w.nests;
         };
         // The model space is placed as it is; a reference to it inside itself is not expanded.
@@ -422,7 +448,7 @@ public:
             add(p_dessin.f_listeInstanceBloc.get_instanceBloc(i));
         if (total.steps > static_cast<double>(f_budget.steps))
             refuse_flat(StepsText(total.nests, f_budget.steps));
-        CheckPoints(total.points);
+        CheckLines(total.lines);
 
         if (modele != nullptr) {
             f_modeleEnCours = true;
@@ -453,10 +479,10 @@ private:
         return "its blocks are nested deeper than " + std::to_string(kDxfMaxNesting) + " levels";
     }
 
-    void CheckPoints(double p_points) const {
-        if (p_points > static_cast<double>(f_budget.flatPoints))
-            refuse_flat("placed where its blocks place them, its entities would hold more than " +
-                        DxfCountText(f_budget.flatPoints) + " points");
+    void CheckLines(double p_lines) const {
+        if (p_lines > static_cast<double>(f_budget.flatLines))
+            refuse_flat("placed where its blocks place them, its entities would take more than " +
+                        DxfCountText(f_budget.flatLines) + " lines");
     }
 
     bool InChain(const t_blocDxf2005* p_bloc) const {
@@ -476,7 +502,7 @@ private:
         for (int32_t i = 0; i < p_bloc.GetCount(); ++i) {
             const t_elementDxf2005& element = *p_bloc.get_elementDxf2005(i);
             if (element.f_fonction != t_fonction2005::F_INSTANCEBLOC2005) {
-                weight.points += points_of(element);
+                weight.lines += lines_of(element);
                 continue;
             }
             const t_blocDxf2005* inner =
@@ -485,7 +511,7 @@ private:
                 continue;
             const Weight w = Weigh(*inner);
             weight.steps += w.steps;
-            weight.points += w.points;
+            weight.lines += w.lines;
             weight.nests = true;
         }
         f_chain.pop_back();
@@ -500,8 +526,8 @@ private:
             return;
         }
         // A block met again inside itself weighs less than it places: counted here too.
-        f_placedPoints += points_of(p_element);
-        CheckPoints(f_placedPoints);
+        f_placedLines += lines_of(p_element);
+        CheckLines(f_placedLines);
         f_owned.push_back(p_placement.Place(p_element));
         AsReadBack(*f_owned.back());
         elements.push_back(f_owned.back().get());
@@ -559,7 +585,7 @@ private:
     // The blocks being weighed.
     std::vector<const t_blocDxf2005*> f_chain;
     std::map<const t_blocDxf2005*, Weight> f_weights;
-    double f_placedPoints = 0;
+    double f_placedLines = 0;
     // The model space itself is being walked.
     bool f_modeleEnCours = false;
 };

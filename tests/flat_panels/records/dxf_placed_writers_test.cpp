@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -332,6 +333,77 @@ TEST(DxfPlacedWriters, FlatFormCountsWhatBlocksPlacingEachOtherPlace) {
         dessin.f_listeInstanceBloc.Ajouter(placement(b, {0, 0, 0}, {1, 1, 1}, 0));
     TStringList liste;
     EXPECT_THROW(dessin.SaveToDXFStringList(liste, false, true, 1), Exception);
+}
+
+// The flat form is bounded by the lines it makes, each kind counted for at least the lines of its
+// record and a curve for the record it also reads back: a block of curves placed ten thousand
+// times writes three times the lines of as many vertices. Counted at one point each, circles and
+// ellipses placed inside placed blocks wrote five times the lines the bound meant.
+TEST(DxfPlacedWriters, FlatFormCountsTheLinesEachKindMakes) {
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<t_elementDxf2005>()> make;
+        double share; // of what is counted, at least what the file gets
+    };
+    const auto curve = [](t_fonction2005 p_kind) {
+        auto e = entity(p_kind, "0", {{1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {0, 0, 1}});
+        e->f_param1 = 0.5f;
+        e->f_param3 = 3.0f;
+        return e;
+    };
+    const Kind kinds[] = {
+        {"line",
+         [] {
+             return entity(t_fonction2005::F_LINE2005, "0", {{0, 0, 0}, {1, 1, 0}});
+         },
+         1.0},
+        {"point",
+         [] {
+             return entity(t_fonction2005::F_POINT2005, "0", {{1, 1, 0}});
+         },
+         1.0},
+        {"text",
+         [] {
+             auto e = entity(t_fonction2005::F_TEXT2005, "0", {{1, 1, 0}});
+             e->f_text = "A1";
+             return e;
+         },
+         1.0},
+        {"circle", [&] { return curve(t_fonction2005::F_CIRCLE2005); }, 0.5},
+        {"arc", [&] { return curve(t_fonction2005::F_ARC2005); }, 0.5},
+        {"ellipse", [&] { return curve(t_fonction2005::F_ELLIPSE2005); }, 0.5},
+        {"polyline",
+         [] {
+             return entity(t_fonction2005::F_POLYLINE2005, "0", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}});
+         },
+         1.0},
+    };
+    for (const Kind& kind : kinds) {
+        t_fichierDxf2005 dessin;
+        t_blocDxf2005& bloc = add_block(dessin, "B");
+        bloc.ajouter(kind.make());
+        for (int i = 0; i < 100; ++i)
+            dessin.f_listeInstanceBloc.Ajouter(placement(bloc, {float(i), 0, 0}, {1, 1, 1}, 0));
+        TStringList vide;
+        t_fichierDxf2005().SaveToDXFStringList(vide, false, true, 6);
+        TStringList liste;
+        dessin.SaveToDXFStringList(liste, false, true, 6);
+        const double written = liste.GetCount() - vide.GetCount();
+        // Bounded below what the file gets, it is refused; at what is counted with room to
+        // spare (no kind is counted at more than twice its share), written.
+        dessin.f_budget.flatLines = static_cast<int64_t>(written) - 1;
+        TStringList refused;
+        try {
+            dessin.SaveToDXFStringList(refused, false, true, 6);
+            ADD_FAILURE() << kind.name << " written past its lines";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("its entities would take more than"), std::string::npos)
+                << e.what();
+        }
+        dessin.f_budget.flatLines = static_cast<int64_t>(2 * written / kind.share);
+        TStringList again;
+        EXPECT_NO_THROW(dessin.SaveToDXFStringList(again, false, true, 6)) << kind.name;
+    }
 }
 
 // A block holding 2000 references to itself, placed 900 000 times through five levels of ten
