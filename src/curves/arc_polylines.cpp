@@ -119,7 +119,7 @@ struct Rotation {
     bool HasFirst() const { return true; }
     bool HasLast() const { return true; }
     t_vect3 First() const { return debut; }
-    t_vect3 Last() const { return circle ? debut : fin; }
+    t_vect3 Last() const { return fin; }
     int32_t Low() const { return 1; }
     int32_t High() const { return n - 1; }
     double Angle(int32_t k) const {

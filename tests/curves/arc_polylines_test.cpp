@@ -1,5 +1,6 @@
 #include "curves/arc_polylines.h"
 
+#include "foundation/list_ops.h"
 #include "foundation/vect_math.h"
 #include "support/float_matchers.h"
 
@@ -164,19 +165,17 @@ TEST(PolyArc3dSweep, AWholeTurnIsTheCircle) {
     EXPECT_EQ(circle->dernier(), circle->premier());
 }
 
+// The box of a polyline's points, as the lists give it.
+t_box3 polyline_box(const t_polygone_3d& p_poly) {
+    t_box3 box;
+    GetRange(p_poly, box.mini, box.maxi);
+    return box;
+}
+
 // A box without its polyline is the box of that polyline to the last bit: a drawing's extents are
 // written from it and compared with those of the drawing read back. The circle's turns worked
 // out once are the turns vect3_rotate_axis makes.
 TEST(BoxOfCurves, TheBoxOfThePolylineTheSameNumbersMake) {
-    const auto box_of = [](const t_polygone_3d& p_poly) {
-        t_box3 box{p_poly.premier(), p_poly.premier()};
-        for (const t_vect3& p : p_poly.Elements())
-            for (size_t k = 0; k < 3; ++k) {
-                box.mini[k] = std::min(box.mini[k], p[k]);
-                box.maxi[k] = std::max(box.maxi[k], p[k]);
-            }
-        return box;
-    };
     struct Curve {
         t_vect3 centre, debut, fin, normale;
     };
@@ -192,19 +191,20 @@ TEST(BoxOfCurves, TheBoxOfThePolylineTheSameNumbersMake) {
             ASSERT_EQ(circle->Items(k),
                       vect3_rotate_axis(c.centre, axis, c.debut, static_cast<float>(k) * 6.2831855f / 360))
                 << k;
-        const t_box3 want_circle = box_of(*circle);
+        const t_box3 want_circle = polyline_box(*circle);
         const t_box3 circle_box = BoxOfCircle3d(c.centre, c.debut, c.normale);
         EXPECT_EQ(circle_box.mini, want_circle.mini);
         EXPECT_EQ(circle_box.maxi, want_circle.maxi);
         for (const double sweep : {0.3, 2.0, 5.5, 2.0 * std::numbers::pi}) {
-            const t_box3 want = box_of(*PolyArc3dSweep(c.centre, c.debut, c.fin, c.normale, sweep));
+            const t_box3 want = polyline_box(*PolyArc3dSweep(c.centre, c.debut, c.fin, c.normale, sweep));
             const t_box3 box = BoxOfArc3dSweep(c.centre, c.debut, c.fin, c.normale, sweep);
             EXPECT_EQ(box.mini, want.mini) << sweep;
             EXPECT_EQ(box.maxi, want.maxi) << sweep;
         }
         for (const auto& [debut, fin] :
              {std::pair{0.0f, 6.2831855f}, std::pair{5.0f, 1.0f}, std::pair{-2.0f, 0.1f}}) {
-            const t_box3 want = box_of(*PolyEllipseArc3d(c.centre, c.debut, c.normale, 0.4f, debut, fin));
+            const t_box3 want =
+                polyline_box(*PolyEllipseArc3d(c.centre, c.debut, c.normale, 0.4f, debut, fin));
             const t_box3 box = BoxOfEllipseArc3d(c.centre, c.debut, c.normale, 0.4f, debut, fin);
             EXPECT_EQ(box.mini, want.mini) << debut;
             EXPECT_EQ(box.maxi, want.maxi) << debut;
@@ -255,15 +255,6 @@ TEST(BoxOfCurves, TheBoxOfThePolylineForCurvesOfEverySizeAndPlace) {
         }
         return b;
     };
-    const auto box_of = [](const t_polygone_3d& p_poly) {
-        t_box3 box{p_poly.premier(), p_poly.premier()};
-        for (const t_vect3& p : p_poly.Elements())
-            for (size_t k = 0; k < 3; ++k) {
-                box.mini[k] = std::min(box.mini[k], p[k]);
-                box.maxi[k] = std::max(box.maxi[k], p[k]);
-            }
-        return box;
-    };
     for (int32_t i = 0; i < 3000; ++i) {
         const t_vect3 centre = point(pick({1.0, 1e4, 1e7}));
         const t_vect3 n = normal();
@@ -283,12 +274,13 @@ TEST(BoxOfCurves, TheBoxOfThePolylineForCurvesOfEverySizeAndPlace) {
         const float ratio = static_cast<float>(pick({0.0, 0.4, 1.0, uniform(0, 2)}));
         const float start = static_cast<float>(pick({0.0, uniform(-7, 7), 1e3, 1e6}));
         const float end = static_cast<float>(pick({start, uniform(-7, 7), start + 6.2831855, 1e30}));
-        ASSERT_EQ(bits(BoxOfCircle3d(centre, debut, n)), bits(box_of(*PolyCircle3d(centre, debut, n)))) << i;
+        ASSERT_EQ(bits(BoxOfCircle3d(centre, debut, n)), bits(polyline_box(*PolyCircle3d(centre, debut, n))))
+            << i;
         ASSERT_EQ(bits(BoxOfArc3dSweep(centre, debut, fin, n, sweep)),
-                  bits(box_of(*PolyArc3dSweep(centre, debut, fin, n, sweep))))
+                  bits(polyline_box(*PolyArc3dSweep(centre, debut, fin, n, sweep))))
             << i;
         ASSERT_EQ(bits(BoxOfEllipseArc3d(centre, debut, n, ratio, start, end)),
-                  bits(box_of(*PolyEllipseArc3d(centre, debut, n, ratio, start, end))))
+                  bits(polyline_box(*PolyEllipseArc3d(centre, debut, n, ratio, start, end))))
             << i;
     }
 }

@@ -379,7 +379,8 @@ double points_of(const t_elementDxf2005& p_element) {
 
 // At most the lines the flat form makes of an entity placed from a block: its record; a curve's
 // twice, as it is written and read back first (its points are then those of the drawing read
-// back). A polyline's vertices take up to 14 lines each, its faces up to 32.
+// back), and as an ellipse's, which a placement out of proportion makes of a circle or an arc.
+// A polyline's vertices take up to 14 lines each, its faces up to 32.
 double lines_of(const t_elementDxf2005& p_element) {
     switch (p_element.f_fonction) {
     case t_fonction2005::F_POLYLINE2005:
@@ -392,9 +393,7 @@ double lines_of(const t_elementDxf2005& p_element) {
     case t_fonction2005::F_TEXT2005:
         return 18;
     case t_fonction2005::F_CIRCLE2005:
-        return 2 * 20;
     case t_fonction2005::F_ARC2005:
-        return 2 * 24;
     case t_fonction2005::F_ELLIPSE2005:
         return 2 * 30;
     case t_fonction2005::F_INSTANCEBLOC2005:

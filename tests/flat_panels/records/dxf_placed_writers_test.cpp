@@ -343,7 +343,9 @@ TEST(DxfPlacedWriters, FlatFormCountsTheLinesEachKindMakes) {
     struct Kind {
         const char* name;
         std::function<std::unique_ptr<t_elementDxf2005>()> make;
-        double share; // of what is counted, at least what the file gets
+        double
+            share; // of what is counted, at least what the file gets: a curve is counted twice, as an ellipse
+        t_vect3 scale{1, 1, 1};
     };
     const auto curve = [](t_fonction2005 p_kind) {
         auto e = entity(p_kind, "0", {{1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {0, 0, 1}});
@@ -369,9 +371,11 @@ TEST(DxfPlacedWriters, FlatFormCountsTheLinesEachKindMakes) {
              return e;
          },
          1.0},
-        {"circle", [&] { return curve(t_fonction2005::F_CIRCLE2005); }, 0.5},
-        {"arc", [&] { return curve(t_fonction2005::F_ARC2005); }, 0.5},
-        {"ellipse", [&] { return curve(t_fonction2005::F_ELLIPSE2005); }, 0.5},
+        {"circle", [&] { return curve(t_fonction2005::F_CIRCLE2005); }, 0.25},
+        // Placed out of proportion, a circle becomes an ellipse.
+        {"stretched circle", [&] { return curve(t_fonction2005::F_CIRCLE2005); }, 0.25, {1, 2, 1}},
+        {"arc", [&] { return curve(t_fonction2005::F_ARC2005); }, 0.25},
+        {"ellipse", [&] { return curve(t_fonction2005::F_ELLIPSE2005); }, 0.25},
         {"polyline",
          [] {
              return entity(t_fonction2005::F_POLYLINE2005, "0", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}});
@@ -383,7 +387,7 @@ TEST(DxfPlacedWriters, FlatFormCountsTheLinesEachKindMakes) {
         t_blocDxf2005& bloc = add_block(dessin, "B");
         bloc.ajouter(kind.make());
         for (int i = 0; i < 100; ++i)
-            dessin.f_listeInstanceBloc.Ajouter(placement(bloc, {float(i), 0, 0}, {1, 1, 1}, 0));
+            dessin.f_listeInstanceBloc.Ajouter(placement(bloc, {float(i), 0, 0}, kind.scale, 0));
         TStringList vide;
         t_fichierDxf2005().SaveToDXFStringList(vide, false, true, 6);
         TStringList liste;
