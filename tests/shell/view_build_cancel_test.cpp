@@ -10,8 +10,6 @@
 #include "boat/sail/voile_sk.h"
 #include "platform/folders.h"
 #include "platform/notifier.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire_3d.h"
 #include "settings/tarvano_software.h"
 #include "shell/project_files.h"
 #include "shell/start_up.h"
@@ -68,34 +66,6 @@ public:
     bool cancelled = false;
 };
 
-// The wire meshes under p_element.
-int32_t wires_under(const t_element3D& p_element) {
-    const auto* group = dynamic_cast<const t_elt3d_complexe*>(&p_element);
-    if (group == nullptr)
-        return dynamic_cast<const t_3dFilaire*>(&p_element) != nullptr ? 1 : 0;
-    int32_t count = 0;
-    for (int32_t i = 0; i < group->Getelements().GetCount(); ++i)
-        if (const t_element3D* child = group->Getelements().get_element(i))
-            count += wires_under(*child);
-    return count;
-}
-
-// The wires of the part named p_name of a sail's copy in the scene: its panels are one each, its
-// seams one or more each.
-int32_t wires_of(const t_elt3d_complexe& p_copy, const char* p_name) {
-    for (int32_t i = 0; i < p_copy.Getelements().GetCount(); ++i)
-        if (const t_element3D* part = p_copy.Getelements().get_element(i);
-            part != nullptr && part->Getidentificateur() == p_name)
-            return wires_under(*part);
-    return 0;
-}
-
-// What the view shows of one sail.
-struct Shown {
-    int32_t panels = 0;
-    int32_t seams = 0;
-};
-
 class ViewBuildCancelTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -128,26 +98,19 @@ protected:
         boat->SetrecalculerAvantDessin(true);
     }
 
-    // The sails' copies in the scene in its order (the other sails in list order, the current
-    // one last), each as the view shows it.
-    std::vector<Shown> shown_sails() {
-        std::vector<Shown> sails;
-        const t_liste_elements_3d& elements = viewer.GetScene().Getelements();
-        for (int32_t i = 0; i < elements.GetCount(); ++i) {
-            const auto* copy = dynamic_cast<const t_elt3d_complexe*>(elements.get_element(i));
-            if (copy == nullptr || copy->Getidentificateur() != "Voile")
-                continue;
-            EXPECT_TRUE(copy->GetaDessiner());
-            sails.push_back({wires_of(*copy, "MaillagePanneaux"), wires_of(*copy, "MaillageCoutures")});
-        }
+    // The sails in the scene's order (the other sails in list order, the current one last),
+    // each as the view shows it; every sail in the scene.
+    std::vector<test::ShownSail> shown_sails() {
+        EXPECT_EQ(test::sails_drawn(scene), 4);
+        std::vector<test::ShownSail> sails;
+        for (size_t i = 0; i < 4; ++i)
+            sails.push_back(test::shown_of(sail_shown(i)));
         return sails;
     }
 
     // The sail shown at p_index in the scene's order.
     t_VoileSk& sail_shown(size_t p_index) {
-        const t_liste_voiles& sails = boat->Getliste_voiles();
-        const auto last = static_cast<size_t>(sails.GetCount()) - 1;
-        return *sails.get_voileSk(static_cast<int32_t>(p_index == last ? 0 : p_index + 1));
+        return *boat->Getliste_voiles().get_voileSk(p_index == 3 ? 0 : static_cast<int32_t>(p_index) + 1);
     }
 
     std::unique_ptr<t_TarvanoViewerProject> project;
@@ -184,7 +147,7 @@ TEST_F(ViewBuildCancelTest, ACancelInEachStepLeavesEverySailShownAndTheNextBuild
         open();
         change_the_rig();
         scene.GetToggles().Panels = c.panels;
-        std::vector<Shown> cancelled;
+        std::vector<test::ShownSail> cancelled;
         {
             CancellingNotifier notifier;
             notifier.prefix = c.prefix;
@@ -205,7 +168,7 @@ TEST_F(ViewBuildCancelTest, ACancelInEachStepLeavesEverySailShownAndTheNextBuild
         scene.RebuildScene();
         EXPECT_TRUE(notifier.notices.empty());
         EXPECT_FALSE(boat->GetrecalculerAvantDessin());
-        const std::vector<Shown> whole = shown_sails();
+        const std::vector<test::ShownSail> whole = shown_sails();
         ASSERT_EQ(cancelled.size(), 4u);
         ASSERT_EQ(whole.size(), 4u);
         for (size_t i = 0; i < whole.size(); ++i) {
