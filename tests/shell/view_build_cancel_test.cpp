@@ -135,18 +135,22 @@ TEST_F(ViewBuildCancelTest, ACancelInEachStepLeavesEverySailShownAndTheNextBuild
         // The sails, in the scene's order, made whole before the Cancel; the next one is in hand.
         size_t wholeBefore;
         bool rigBuilt;
+        // The panels shown by their distance to the mould as well, made from the panels meshed.
+        bool panelCheck = false;
     };
     // The sails are made before the rig. In the meshing the Cancel falls after the second panel
     // of the second sail; the seam lines, long work of their own when the panels are not shown,
     // are reported every 16 seams: it falls after 16 of the second sail's.
-    for (const Case& c : {Case{"rig build", "Building the rig for the 3D view", 2, true, 4, false},
-                          Case{"rig copy", "Copying the rig for the 3D view", 2, true, 4, true},
-                          Case{"panel meshing", "Meshing the panels of Main, 2 of 4", 3, true, 1, false},
-                          Case{"seam lines", "Drawing Main, 2 of 4", 2, false, 1, false}}) {
+    for (const Case& c :
+         {Case{"rig build", "Building the rig for the 3D view", 2, true, 4, false},
+          Case{"rig copy", "Copying the rig for the 3D view", 2, true, 4, true},
+          Case{"panel meshing", "Meshing the panels of Main, 2 of 4", 3, true, 1, false, true},
+          Case{"seam lines", "Drawing Main, 2 of 4", 2, false, 1, false}}) {
         SCOPED_TRACE(c.step);
         open();
         change_the_rig();
         scene.GetToggles().Panels = c.panels;
+        scene.GetToggles().PanelCheck = c.panelCheck;
         std::vector<test::ShownSail> cancelled;
         {
             CancellingNotifier notifier;
@@ -174,6 +178,10 @@ TEST_F(ViewBuildCancelTest, ACancelInEachStepLeavesEverySailShownAndTheNextBuild
         for (size_t i = 0; i < whole.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(whole[i].panels, c.panels ? kSeams + 1 : 0);
+            if (c.panelCheck) {
+                EXPECT_EQ(test::wires_under(sail_shown(i).GetPlanDeCoupe()->f_maillage_check_panel.get()),
+                          whole[i].panels);
+            }
             EXPECT_GE(whole[i].seams, kSeams);
             if (i < c.wholeBefore) {
                 EXPECT_EQ(cancelled[i].panels, whole[i].panels);
