@@ -14,6 +14,7 @@
 #include "shell/project_files.h"
 #include "shell/start_up.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "view/render/viewer_renderer.h"
 #include "view/render/visu_skeleton_scene.h"
@@ -221,7 +222,7 @@ TEST_F(ViewBuildCancelTest, TheBarFollowsTheWorkDone) {
     ASSERT_EQ(sailStarts.size(), 4u);
     EXPECT_GT(copyStart, 80);
     for (size_t n = 0; n < sailStarts.size(); ++n)
-        EXPECT_NEAR(sailStarts[n], copyStart * static_cast<int>(n) / 4, 2) << n;
+        EXPECT_NEAR(sailStarts[n], copyStart * static_cast<double>(n) / 4, 2) << n;
     EXPECT_GE(notifier.progress_reports.back().percent, 95);
 }
 
