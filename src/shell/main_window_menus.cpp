@@ -452,8 +452,9 @@ void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::
     // No project of the scene lets its rig be moved any more: the panel closes with its command.
     if (!rig)
         ShowRigStructurePanel(false);
-    if (p_adding)
-        f_commands.projects->setVisible(true);
+    // The menu reaches every sub-project the scene holds: those added now, and those of a
+    // combination of projects opened as a whole, which a hidden one is shown again from.
+    f_commands.projects->setVisible(p_adding || CollectSubProjects().size() > 1);
     UpdateProjectMenuCaption();
 }
 

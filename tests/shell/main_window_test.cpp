@@ -734,6 +734,56 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     EXPECT_FALSE(project_sub_item(*window, 2, "Sails color")->isVisible());
 }
 
+// A combination saved with a sub-project moved and hidden opens again with both sub-projects in
+// the "Projects" menu: the hidden one, which the rig tree leaves out, is shown again from there
+// with its sails, and can still be moved.
+TEST_F(MainWindowTest, AHiddenSubProjectSavedAndOpenedAgainIsListedAndShownAgain) {
+    tarvano_software().GetSettings().f_config.Units.Large = TU_M;
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    notifier.Answer(mrYes); // "Add project"
+    ASSERT_EQ(window->LoadProjectFile(project_files().other, nullptr, true), kLoadSuccess);
+    std::string typed = "5";
+    window->f_textPrompt = [&](const std::string&, const std::string&, const std::string&) { return typed; };
+    window->BuildProjectsMenu();
+    project_sub_item(*window, 1, "Set position (Z=")->trigger();
+    project_sub_item(*window, 1, "Visible")->trigger();
+    const std::string saved = temp.file("combined.xvk");
+    window->f_saveFileChooser = [&](const std::string&, const std::string&, const std::string&) {
+        return saved;
+    };
+    ASSERT_TRUE(window->SaveProject());
+
+    notifier.Answer(mrNo); // "Replace"
+    ASSERT_EQ(window->LoadProjectFile(saved, nullptr, true), kLoadSuccess);
+    EXPECT_TRUE(window->GetCommands().projects->isVisible());
+    const std::vector<t_repere_cplx*> frames = window->CollectSubProjects();
+    ASSERT_EQ(frames.size(), 2u);
+    t_repere_cplx& hidden = *frames[1];
+    EXPECT_FALSE(hidden.GetaDessiner());
+    EXPECT_EQ(hidden.GetTranslation(), (t_vect3{0, 0, 5}));
+    EXPECT_EQ(window->SailsInFrame(hidden).size(), 2u);
+    window->ShowRigStructurePanel(true);
+    const RigStructurePanel& panel = *window->GetRigStructurePanel();
+    EXPECT_EQ(panel.FindRigTreeNode(&hidden), nullptr);
+
+    window->BuildProjectsMenu();
+    // The submenus of the project opened before go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window->GetProjectsMenu()->actions().size(), 2);
+    QAction* visible = project_sub_item(*window, 1, "Visible");
+    ASSERT_NE(visible, nullptr);
+    EXPECT_FALSE(visible->isChecked());
+    visible->trigger();
+    EXPECT_TRUE(hidden.GetaDessiner());
+    EXPECT_NE(panel.FindRigTreeNode(&hidden), nullptr);
+    EXPECT_TRUE(window->GetModified());
+    typed = "7";
+    project_sub_item(*window, 1, "Set position (Z=")->trigger();
+    EXPECT_EQ(hidden.GetTranslation(), (t_vect3{0, 0, 7}));
+    EXPECT_EQ(window->SailsInFrame(hidden).size(), 2u);
+}
+
 TEST_F(MainWindowTest, ShadowsShowTheProjectsSunPosition) {
     auto window = make_window();
     ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), 0);
