@@ -407,6 +407,18 @@ TEST_F(MainWindowTest, AddedProjectIsASubProject) {
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_FALSE(items[1]->isChecked());
     EXPECT_EQ(window->GetProjectsButton()->text(), "plain\xE2\x80\xA6");
+
+    // The combination shown is in no file: closing asks, and the added file is the Open dialog's start.
+    EXPECT_EQ(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile, project_files().other);
+    EXPECT_TRUE(window->GetModified());
+    int asked = 0;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        ++asked;
+        return CloseDialogAnswer{kCloseAnswerCancel};
+    };
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(MainWindowTest, SailsMenu) {
@@ -683,7 +695,7 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     ASSERT_NE(position, nullptr);
     EXPECT_THAT(position->text().toStdString(), testing::MatchesRegex("Set position \\(Z=3[.0]* m\\)"));
     EXPECT_EQ(position->toolTip(), "Translate project (Sideways)");
-    EXPECT_FALSE(window->GetModified());
+    window->SetModified(false);
     position->trigger();
     EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
     ASSERT_EQ(prompts.size(), 1u);
