@@ -505,7 +505,6 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
 void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fileName) {
     if (f_loadingBlocked || !file_exists(p_fileName))
         return;
-    tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     if (f_project && f_project->f_boats.GetCount() > 0) {
         t_MaterialsMappingList mappings;
         TFileStream file(p_fileName, fmOpenRead);
@@ -514,6 +513,8 @@ void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fil
         if (apply_material_mappings(*f_project->GetBoat0(), mappings) > 0)
             f_modified = true;
     }
+    // A file that did not read is not where the file dialogs start.
+    tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     RefreshViews();
 }
 
