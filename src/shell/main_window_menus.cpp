@@ -322,10 +322,12 @@ void TFormTarvanoProjectViewer::SetSubProjectPosition(t_repere_cplx& p_frame) {
     int32_t error = 0;
     const float z = parse_measure_checked(typed, internal, unit, TM_LONGUEUR, 0.0f, error);
     if (error != 0) {
-        // A typing error moves nothing.
-        ShowMessage("\"" + typed + "\" is not a valid length.");
+        say_not_read("The translation", typed, "a length in " + symbol + ", such as " + current);
         return;
     }
+    // The prompt cancelled gives the current value back: the project is marked only by a move.
+    if (p_frame.GetTranslation() == t_vect3{0.0f, 0.0f, z})
+        return;
     p_frame.SetTranslation(t_vect3{0.0f, 0.0f, z});
     p_frame.ReInitFromParams(true);
     f_modified = true;

@@ -708,7 +708,12 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     EXPECT_FALSE(window->GetModified());
     EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
     ASSERT_FALSE(notifier.messages.empty());
-    EXPECT_THAT(notifier.messages.back(), HasSubstr("\"five\""));
+    EXPECT_THAT(notifier.messages.back(),
+                testing::StartsWith("The translation \"five\" was not read: type a length in m, such as 5"));
+    // The same place again, as a cancelled prompt gives it, moves nothing and marks nothing.
+    typed = "5";
+    position->trigger();
+    EXPECT_FALSE(window->GetModified());
 
     // Visible toggles the frame's draw flag.
     QAction* visible = project_sub_item(*window, 0, "Visible");
