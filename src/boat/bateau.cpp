@@ -12,6 +12,8 @@
 #include <array>
 #include <filesystem>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 namespace tv {
 
@@ -215,13 +217,31 @@ TStringList t_bateau::LignesRig(const std::string& p_destPath, bool p_includeHid
     return lignes;
 }
 
-t_element3D* t_bateau::LireLignesRig(const TStringList& p_stringList, const std::string& p_filename,
-                                     bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere) {
+namespace {
+
+// Whether the frame holds nothing but plain frames, two at least: the sub-projects of a
+// combination of projects, as such a combination is saved.
+bool ne_tient_que_des_reperes(const t_elt3d_complexe& p_repere) {
+    const t_liste_elements_3d& enfants = p_repere.Getelements();
+    if (enfants.GetCount() < 2)
+        return false;
+    for (int32_t i = 0; i < enfants.GetCount(); ++i)
+        if (typeid(*enfants.Items(i)) != typeid(t_repere_cplx))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<t_triangulation*> t_bateau::LireLignesRig(const TStringList& p_stringList,
+                                                      const std::string& p_filename,
+                                                      bool p_AjouterAuBateauExistant,
+                                                      bool p_AjouterDansNouveauRepere) {
     const bool ajout = p_AjouterAuBateauExistant && f_rig->Getelements().GetCount() > 0;
     if (!ajout)
         ResetBateau();
     int32_t sautes = 0;
-    t_element3D* lu = f_rig.get();
+    std::vector<t_triangulation*> lues;
     if (ajout || p_AjouterDansNouveauRepere) {
         auto repere = std::make_unique<t_repere_cplx>();
         repere->Setidentificateur(AddEllipsis(std::filesystem::path(p_filename).stem().string()));
@@ -231,16 +251,23 @@ t_element3D* t_bateau::LireLignesRig(const TStringList& p_stringList, const std:
         repere->reassigne_scene(repere.get());
         repere->CheckNomsEnDouble(repere.get(), f_rig.get());
         repere->reassigne_scene(f_rig.get());
-        std::unique_ptr<t_element3D> ajoute;
+        lues = triangulations_sous(*repere);
+        std::vector<std::unique_ptr<t_element3D>> ajoutes;
         if (repere->Getelements().GetCount() == 1) {
-            ajoute = repere->retirer_element_at_indice(0);
-            if (ajoute->Getidentificateur().empty())
-                ajoute->Setidentificateur(repere->Getidentificateur());
+            ajoutes.push_back(repere->retirer_element_at_indice(0));
+            if (ajoutes.back()->Getidentificateur().empty())
+                ajoutes.back()->Setidentificateur(repere->Getidentificateur());
+        } else if (ne_tient_que_des_reperes(*repere)) {
+            // Each sub-project keeps a frame of its own under the root, where it is moved,
+            // coloured and hidden on its own; the new frame, which does not move, would add
+            // nothing to their places.
+            while (repere->Getelements().GetCount() > 0)
+                ajoutes.push_back(repere->retirer_element_at_indice(0));
         } else {
-            ajoute = std::move(repere);
+            ajoutes.push_back(std::move(repere));
         }
-        lu = ajoute.get();
-        f_rig->ajouter_element(std::move(ajoute));
+        for (std::unique_ptr<t_element3D>& ajoute : ajoutes)
+            f_rig->ajouter_element(std::move(ajoute));
         // A rig added to the one read is an edit: the lines read no longer describe it.
         OublierLignesRigLues();
         f_elementsRigSautes += sautes;
@@ -250,8 +277,9 @@ t_element3D* t_bateau::LireLignesRig(const TStringList& p_stringList, const std:
         f_lignesRigApresLecture = LignesRig("", false);
         f_lignesRigLuesValides = true;
         f_elementsRigSautes = sautes;
+        lues = triangulations_sous(*f_rig);
     }
-    return lu;
+    return lues;
 }
 
 void t_bateau::InitialiserWithStringList(const TStringList* p_stringList, const std::string& p_identificateur,
@@ -261,19 +289,22 @@ void t_bateau::InitialiserWithStringList(const TStringList* p_stringList, const 
                    p_AjouterDansNouveauRepere);
 }
 
-t_element3D* t_bateau::InitialiserRig(const TStringList* p_stringList, const std::string& p_identificateur,
-                                      const std::string& p_filename, bool p_AjouterAuBateauExistant,
-                                      bool p_AjouterDansNouveauRepere) {
-    t_element3D* lu = nullptr;
+std::vector<t_triangulation*> t_bateau::InitialiserRig(const TStringList* p_stringList,
+                                                       const std::string& p_identificateur,
+                                                       const std::string& p_filename,
+                                                       bool p_AjouterAuBateauExistant,
+                                                       bool p_AjouterDansNouveauRepere) {
+    std::vector<t_triangulation*> lues;
     if (p_stringList && p_stringList->GetCount() > 0) {
-        lu = LireLignesRig(*p_stringList, p_filename, p_AjouterAuBateauExistant, p_AjouterDansNouveauRepere);
+        lues =
+            LireLignesRig(*p_stringList, p_filename, p_AjouterAuBateauExistant, p_AjouterDansNouveauRepere);
         f_rig->Setchemin(p_filename);
         f_rig->invalider3D();
         f_rig->Setidentificateur(p_identificateur);
     }
     RetrouverTrianguFromRig();
     f_recalculerAvantDessin = true;
-    return lu;
+    return lues;
 }
 
 int32_t t_bateau::IndiceTriangu(const t_triangulation* p_tri) const {

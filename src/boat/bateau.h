@@ -208,11 +208,13 @@ public:
 private:
     // The usual refit of a sail that lost its positioning.
     void Rajuster(int32_t p_indice) { AjusterVoileSurTriangu(p_indice, true, true, true, false); }
-    // InitialiserWithStringList; returns the element the lines went into (the new frame, its
-    // single child, or the rig root), nil when there were no lines.
-    t_element3D* InitialiserRig(const TStringList* p_stringList, const std::string& p_identificateur,
-                                const std::string& p_filename, bool p_AjouterAuBateauExistant,
-                                bool p_AjouterDansNouveauRepere);
+    // InitialiserWithStringList; returns the positionings of the rig the lines describe, in the
+    // boat's kind order over that rig alone (none without lines).
+    std::vector<t_triangulation*> InitialiserRig(const TStringList* p_stringList,
+                                                 const std::string& p_identificateur,
+                                                 const std::string& p_filename,
+                                                 bool p_AjouterAuBateauExistant,
+                                                 bool p_AjouterDansNouveauRepere);
     // The index of the positioning in f_liste_triangu; -1 when absent.
     int32_t IndiceTriangu(const t_triangulation* p_tri) const;
     // Appends the entries with the rig of their lines; each entry's index, into that rig's own
@@ -220,9 +222,10 @@ private:
     void IntegrerEntrees(std::vector<std::unique_ptr<t_elt_listeVoiles>> p_entrees,
                          const TStringList& p_lignes, const std::string& p_SourceFilename,
                          bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
-    // Reads the lines into the rig; returns the element they went into.
-    t_element3D* LireLignesRig(const TStringList& p_stringList, const std::string& p_filename,
-                               bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
+    // Reads the lines into the rig; returns the positionings they describe, as InitialiserRig.
+    std::vector<t_triangulation*> LireLignesRig(const TStringList& p_stringList,
+                                                const std::string& p_filename, bool p_AjouterAuBateauExistant,
+                                                bool p_AjouterDansNouveauRepere);
     // The lines the rig's children write of themselves.
     TStringList LignesRig(const std::string& p_destPath, bool p_includeHiddenMeshes) const;
     // Forgets the rig lines read: the rig was changed.

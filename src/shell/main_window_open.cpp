@@ -158,8 +158,6 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
         FinishLoad(kLoadInvalid, p_fileName);
         return kLoadInvalid;
     }
-    if (p_remember)
-        tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
 
     // The file read and parsed once, whether it replaces the project shown or is added to it: a
     // step of its own, whose Cancel keeps the project shown as it is.
@@ -179,11 +177,19 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     }
     ProjectFileLoad file = std::move(*read);
 
-    // Added to the project shown, or replacing it.
+    // Added to the project shown, or replacing it; the question closed (Escape, its title bar)
+    // opens nothing.
     bool adding = false;
-    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
-        adding = MessageDlgCaptions("Add project to current one or replace the current one?", mtConfirmation,
-                                    {mbYes, mbNo}, {"Add project", "Replace"}, mbYes) == mrYes;
+    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0) {
+        const TModalResult answer =
+            MessageDlgCaptions("Add project to current one or replace the current one?", mtConfirmation,
+                               {mbYes, mbNo, mbCancel}, {"Add project", "Replace", "Cancel"}, mbYes);
+        if (answer != mrYes && answer != mrNo) {
+            restore_comment();
+            return kLoadInvalid;
+        }
+        adding = answer == mrYes;
+    }
     // Replacing a project that is not saved asks first, as closing it would.
     if (!adding && f_project && !FormCloseQuery()) {
         restore_comment();
@@ -227,6 +233,9 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             return kLoadInvalid;
         }
     }
+    // The file was read and its open not cancelled: the Open dialog starts in its folder next time.
+    if (p_remember)
+        tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     if (result == kLoadSuccess && adding) {
         result = file.AddTo(*f_project, true);
         if (result != kLoadSuccess)
@@ -250,7 +259,10 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             command->setVisible(false);
         f_mobileProject.Reset();
         f_sunPlaceHanded = false;
-        if (!adding) {
+        // What an added project makes is a combination no file holds yet.
+        if (adding) {
+            f_modified = true;
+        } else {
             f_project = std::move(candidate);
             f_modified = false;
         }
@@ -436,11 +448,16 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
         Notice(message);
         return;
     }
+    // The question closed (Escape, its title bar) takes nothing of this drawing.
     bool adding = false;
-    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
-        adding =
-            MessageDlgCaptions("Add elements to current project or replace the current project?",
-                               mtConfirmation, {mbYes, mbNo}, {"Add elements", "Replace"}, mbYes) == mrYes;
+    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0) {
+        const TModalResult answer = MessageDlgCaptions(
+            "Add elements to current project or replace the current project?", mtConfirmation,
+            {mbYes, mbNo, mbCancel}, {"Add elements", "Replace", "Cancel"}, mbYes);
+        if (answer != mrYes && answer != mrNo)
+            return;
+        adding = answer == mrYes;
+    }
     if (adding) {
         f_commands.projects->setVisible(true);
     } else {
@@ -488,7 +505,6 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
 void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fileName) {
     if (f_loadingBlocked || !file_exists(p_fileName))
         return;
-    tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     if (f_project && f_project->f_boats.GetCount() > 0) {
         t_MaterialsMappingList mappings;
         TFileStream file(p_fileName, fmOpenRead);
@@ -497,6 +513,8 @@ void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fil
         if (apply_material_mappings(*f_project->GetBoat0(), mappings) > 0)
             f_modified = true;
     }
+    // A file that did not read is not where the file dialogs start.
+    tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     RefreshViews();
 }
 

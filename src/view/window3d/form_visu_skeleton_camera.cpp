@@ -42,11 +42,6 @@ std::string coordinate_text(double p_value) {
     return text;
 }
 
-// What the user is told of a typed value the window could not take: it changes nothing.
-void say_not_read(const std::string& p_what, const std::string& p_text, const std::string& p_wanted) {
-    ShowMessage(p_what + " \"" + p_text + "\" was not read: type " + p_wanted + ". Nothing was changed.");
-}
-
 std::string point_text(t_vect3 p_point) {
     return coordinate_text(p_point[0]) + " ; " + coordinate_text(p_point[1]) + " ; " +
            coordinate_text(p_point[2]);
