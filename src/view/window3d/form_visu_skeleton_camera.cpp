@@ -552,13 +552,14 @@ void TFormVisuSkeleton::ChooseViewConfig(int32_t p_tag) {
         if (auto* button = qobject_cast<QToolButton*>(f_quickBar->widgetForAction(entry)))
             button->setChecked(entry->data().toInt() == p_tag);
     RebuildScene();
-    // A configuration of the selected sail alone shows no sail while none is selected.
+    // A configuration of the selected sail alone shows no sail while none is selected. The main
+    // window's button that chooses one reads "Select sail" then.
     const t_bateau* boat = GetCurrentBoat();
     if (!GetToggles().AllSails && GetCurrentSail() == nullptr && boat != nullptr &&
         boat->Getliste_voiles().GetCount() > 0)
         ShowMessage("\"" + f_listeConfigVisu.get_element(p_tag).nom +
-                    "\" shows the selected sail only, and no sail is selected: choose one in the \"Sails\" "
-                    "menu.");
+                    "\" shows the selected sail only, and no sail is selected: choose one with the \"Select "
+                    "sail\" button.");
 }
 
 void TFormVisuSkeleton::SaveViewConfigOver() {

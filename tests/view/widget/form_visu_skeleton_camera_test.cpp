@@ -185,9 +185,9 @@ TEST_F(FormVisuCameraTest, ChoosingDeletingAndRenamingConfigurations) {
     EXPECT_FALSE(qobject_cast<QWidgetAction*>(menu.actions().at(1))->isChecked());
     // It shows the selected sail only, and none is: the user is told to select one.
     ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_EQ(
-        notifier.messages[0],
-        "\"Ortho\" shows the selected sail only, and no sail is selected: choose one in the \"Sails\" menu.");
+    EXPECT_EQ(notifier.messages[0], "\"Ortho\" shows the selected sail only, and no sail is selected: choose "
+                                    "one with the \"Select sail\" "
+                                    "button.");
     window.SetCurrentSail(b.main);
     qobject_cast<QToolButton*>(entry->defaultWidget())->click();
     EXPECT_EQ(notifier.messages.size(), 1u);
