@@ -415,10 +415,12 @@ public:
 
 protected:
     bool eventFilter(QObject* p_watched, QEvent* p_event) override {
-        if (p_event->type() == QEvent::Close)
-            return UsersCloseHold::Hold(p_watched, *p_event);
-        if (!is_user_input(*p_event) || !WasThere(p_watched))
+        const bool close = p_event->type() == QEvent::Close;
+        // A window opened meanwhile is the user's to close, as to use.
+        if ((!close && !is_user_input(*p_event)) || !WasThere(p_watched))
             return false;
+        if (close)
+            return UsersCloseHold::Hold(p_watched, *p_event);
         const bool escape = p_event->type() == QEvent::KeyPress &&
                             static_cast<const QKeyEvent*>(p_event)->key() == Qt::Key_Escape;
         if (is_press(*p_event) || escape) {

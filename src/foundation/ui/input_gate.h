@@ -69,8 +69,9 @@ void process_command_events(QEventLoop::ProcessEventsFlags p_flags = QEventLoop:
 // from every window that was there when the animation began, so that no command starts meanwhile,
 // but a press of a mouse button or of Escape asks the animation to end. That press is taken, with
 // the release that follows it, even once the animation is over: it ends the move and does nothing
-// else. A window opened meanwhile (a message, a progress dialog) takes its input as usual. The
-// user's closes are held as in a wait, and carried out once the command has returned.
+// else. A window opened meanwhile (a message, a progress dialog) takes its input and its close as
+// usual. The user's closes of the others are held as in a wait, and carried out once the command
+// has returned.
 class AnimationGate {
 public:
     AnimationGate();
