@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -404,8 +405,13 @@ public:
     }
     ~Filter() override {
         QCoreApplication::instance()->removeEventFilter(this);
-        if (f_takenButtons != Qt::NoButton)
+        if (f_takenButtons == Qt::NoButton)
+            return;
+        try {
             new ClickRestTaker(f_takenButtons);
+        } catch (const std::bad_alloc&) {
+            // Without memory for it the click's release goes where it would have gone.
+        }
     }
     Filter(const Filter&) = delete;
     Filter& operator=(const Filter&) = delete;
