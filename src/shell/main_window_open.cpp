@@ -60,10 +60,10 @@ std::string dropped_files_refusal(const std::vector<std::string>& p_lines) {
 
 // The message of a load that failed, by its result. The message of an invalid file asks the user
 // to send "this file": it names the file on a line of its own, as a file opened at start (from
-// the command line or the start file) is shown nowhere else, and says why it did not read when
-// the reader said so.
+// the command line or the start file) is shown nowhere else, and says what became of the file in
+// the user's words, then why it did not read when the reader said so.
 std::string load_failure_message(int p_result, const std::string& p_fileStamp, const std::string& p_fileName,
-                                 const std::string& p_reason) {
+                                 const std::string& p_reason, bool p_cutShort) {
     if (p_result == kLoadWrongPassword)
         return "Invalid password. Please contact your designer.";
     if (p_result == kLoadTooNew)
@@ -72,8 +72,13 @@ std::string load_failure_message(int p_result, const std::string& p_fileStamp, c
                ").\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
     std::string message = std::string("Invalid file. Please contact your designer and send this file to ") +
                           kSupportAddress + ".\r\nFile: \"" + p_fileName + "\"";
+    if (p_cutShort)
+        message += "\r\nThe file is cut short: it ends before the project it holds does, as a copy or a "
+                   "download that did not finish leaves it.";
+    else if (!p_reason.empty())
+        message += "\r\nThe file is damaged: what it holds cannot be read as a project.";
     if (!p_reason.empty())
-        message += "\r\nThe file could not be read: " + p_reason;
+        message += "\r\nTechnical reason: " + p_reason;
     return message;
 }
 
@@ -244,7 +249,8 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
 
     if (result != kLoadSuccess) {
         restore_comment();
-        MessageDlg(load_failure_message(result, fileStamp, p_fileName, file.GetFailure()), mtError, {mbOK});
+        MessageDlg(load_failure_message(result, fileStamp, p_fileName, file.GetFailure(), file.GetCutShort()),
+                   mtError, {mbOK});
     } else {
         // What showed the project before goes.
         SetCurrentSail(nullptr, true);

@@ -105,15 +105,32 @@ TEST_F(ProjectLoaderTest, NewerAndDamagedFilesAreToldApart) {
     EXPECT_EQ(later.TakeAsNewProject(true), nullptr);
     EXPECT_EQ(later.GetResult(), kLoadTooNew);
 
-    // The sample cut short: its body does not inflate.
-    TMemoryStream bytes;
-    read_project_file_bytes(sample, bytes);
-    bytes.SetSize(bytes.GetSize() / 2);
-    bytes.SetPosition(0);
-    ProjectFileLoad cut = load_project_file("cut.xvk", &bytes);
-    EXPECT_EQ(cut.GetResult(), kLoadInvalid);
-    EXPECT_FALSE(cut.GetFailure().empty());
-    EXPECT_EQ(cut.TakeAsNewProject(true), nullptr);
+    // The sample cut short, before its stamp or in its body, or with a byte changed near its end:
+    // none reads, and only a file cut short is said to be.
+    struct DamageCase {
+        const char* what;
+        int64_t size;           // 0 or below: the whole file less that many bytes
+        int64_t changedFromEnd; // 0: no byte changed
+        bool cutShort;
+    };
+    for (const DamageCase& c :
+         {DamageCase{"its stamp cut", 4, 0, true}, DamageCase{"its body cut", -2000, 0, true},
+          DamageCase{"a byte changed", 0, 2, false}}) {
+        TMemoryStream bytes;
+        read_project_file_bytes(sample, bytes);
+        if (c.size > 0)
+            bytes.SetSize(c.size);
+        else
+            bytes.SetSize(bytes.GetSize() + c.size);
+        if (c.changedFromEnd > 0)
+            bytes.Memory()[bytes.GetSize() - c.changedFromEnd] ^= 0x5A;
+        bytes.SetPosition(0);
+        ProjectFileLoad damaged = load_project_file("damaged.xvk", &bytes);
+        EXPECT_EQ(damaged.GetResult(), kLoadInvalid) << c.what;
+        EXPECT_FALSE(damaged.GetFailure().empty()) << c.what;
+        EXPECT_EQ(damaged.GetCutShort(), c.cutShort) << c.what << ": " << damaged.GetFailure();
+        EXPECT_EQ(damaged.TakeAsNewProject(true), nullptr) << c.what;
+    }
 
     // A file that is not there cannot be read at all.
     EXPECT_ANY_THROW(load_project_file(temp.file("missing.xvk")));

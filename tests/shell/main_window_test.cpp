@@ -139,12 +139,16 @@ TEST_F(MainWindowTest, LoaderResults) {
     const std::string tooOld =
         "Your version of Tarvano-Viewer is too old to read this file... (File:04052024; "
         "TNViewer:03052024).\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
-    // The file is named, on a line after the message, and the reader's reason on the next.
+    // The file is named, on a line after the message, then what became of it in the user's words
+    // and the reader's reason.
     const std::string reason = load_project_file(files.truncated).GetFailure();
     ASSERT_FALSE(reason.empty());
     const std::string invalid = "Invalid file. Please contact your designer and send this file to "
                                 "support@tarvano.example.\r\nFile: \"" +
-                                files.truncated + "\"\r\nThe file could not be read: " + reason;
+                                files.truncated +
+                                "\"\r\nThe file is cut short: it ends before the project it holds does, as a "
+                                "copy or a download that did not finish leaves it.\r\nTechnical reason: " +
+                                reason;
     for (const Case& c :
          {Case{files.other, 0, "", true, "\r\n"}, Case{files.newer, -1, tooOld, false, files.newer + "\r\n"},
           Case{files.truncated, 1, invalid, false, "\r\n"},
@@ -203,8 +207,9 @@ TEST_F(MainWindowTest, AProjectWhoseBodyInflatesPastTheBoundShowsWhyInItsBox) {
         notifier.dialogs[0].message,
         testing::EndsWith(
             "\r\nFile: \"" + name +
-            "\"\r\nThe file could not be read: The project file's body does not inflate: Decompressed "
-            "data exceeds the size limit of 268435456 bytes"));
+            "\"\r\nThe file is damaged: what it holds cannot be read as a project.\r\nTechnical reason: The "
+            "project file's body does not inflate: Decompressed data exceeds the size limit of 268435456 "
+            "bytes"));
 }
 
 TEST_F(MainWindowTest, LoadedProjectShownWithItsSailsFitted) {
@@ -370,8 +375,8 @@ TEST_F(MainWindowTest, StartFileAndCommandLine) {
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_THAT(notifier.dialogs[0].message,
                 testing::StartsWith("Invalid file. Please contact your designer and send this file to "));
-    EXPECT_THAT(notifier.dialogs[0].message, HasSubstr(".\r\nFile: \"" + project_files().truncated +
-                                                       "\"\r\nThe file could not be read: "));
+    EXPECT_THAT(notifier.dialogs[0].message,
+                HasSubstr(".\r\nFile: \"" + project_files().truncated + "\"\r\nThe file is cut short: "));
     invalid.reset();
     notifier.dialogs.clear();
 

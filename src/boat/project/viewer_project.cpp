@@ -205,7 +205,7 @@ int32_t t_TarvanoViewerProject::ReadStoredProject(TMemoryStream& pv_bytes, std::
     T_LmvCipher(cles.xor_key).DecodeStream(cles.key, fichier);
     fichier.SetPosition(0);
     if (fichier.GetSize() < kStampBytes)
-        throw EReadError("The project file is too short to hold its version stamp.");
+        throw EProjectFileCutShort("The project file is too short to hold its version stamp.");
     t_chaine8 stamp{};
     fichier.ReadBuffer(stamp.data(), kStampBytes);
     versionText = texte_stamp(stamp);
@@ -224,6 +224,8 @@ int32_t t_TarvanoViewerProject::ReadStoredProject(TMemoryStream& pv_bytes, std::
             TMemoryStream corps;
             try {
                 decompress_bytes_into(fichier.Memory() + kStampBytes, fichier.GetSize() - kStampBytes, corps);
+            } catch (const EZDecompressionCutShort& e) {
+                throw EProjectFileCutShort("The project file's body does not inflate: " + e.Message());
             } catch (const EZDecompressionError& e) {
                 throw EReadError("The project file's body does not inflate: " + e.Message());
             }
