@@ -231,27 +231,48 @@ t_element3D* t_bateau::LireLignesRig(const TStringList& p_stringList, const std:
         repere->reassigne_scene(repere.get());
         repere->CheckNomsEnDouble(repere.get(), f_rig.get());
         repere->reassigne_scene(f_rig.get());
-        std::unique_ptr<t_element3D> ajoute;
-        if (repere->Getelements().GetCount() == 1) {
-            ajoute = repere->retirer_element_at_indice(0);
-            if (ajoute->Getidentificateur().empty())
-                ajoute->Setidentificateur(repere->Getidentificateur());
+        const int32_t nombre = repere->Getelements().GetCount();
+        // Frames alone are the sub-projects of a project saved here: opened by themselves, they stay
+        // the rig's sub-projects, as saved, rather than going into one frame more.
+        bool cadres = !ajout && nombre > 0;
+        for (int32_t i = 0; i < nombre && cadres; ++i)
+            cadres = dynamic_cast<t_repere_cplx*>(repere->Getelements().get_element(i)) != nullptr;
+        bool change = ajout;
+        if (cadres || nombre == 1) {
+            while (repere->Getelements().GetCount() > 0) {
+                std::unique_ptr<t_element3D> ajoute = repere->retirer_element_at_indice(0);
+                if (nombre == 1 && ajoute->Getidentificateur().empty()) {
+                    ajoute->Setidentificateur(repere->Getidentificateur());
+                    change = true;
+                }
+                lu = nombre == 1 ? ajoute.get() : f_rig.get();
+                f_rig->ajouter_element(std::move(ajoute));
+            }
         } else {
-            ajoute = std::move(repere);
+            change = true;
+            lu = repere.get();
+            f_rig->ajouter_element(std::move(repere));
         }
-        lu = ajoute.get();
-        f_rig->ajouter_element(std::move(ajoute));
-        // A rig added to the one read is an edit: the lines read no longer describe it.
-        OublierLignesRigLues();
-        f_elementsRigSautes += sautes;
+        if (change) {
+            // A rig added to the one read, or put in a frame of its own, is an edit: the lines read
+            // no longer describe it.
+            OublierLignesRigLues();
+            f_elementsRigSautes += sautes;
+        } else {
+            GarderLignesRigLues(p_stringList, sautes);
+        }
     } else {
         ReadDesScene("", &p_stringList, *f_rig, nullptr, nullptr, &f_listeNomAncrages, p_filename, &sautes);
-        f_lignesRigLues = p_stringList;
-        f_lignesRigApresLecture = LignesRig("", false);
-        f_lignesRigLuesValides = true;
-        f_elementsRigSautes = sautes;
+        GarderLignesRigLues(p_stringList, sautes);
     }
     return lu;
+}
+
+void t_bateau::GarderLignesRigLues(const TStringList& p_lignes, int32_t p_sautes) {
+    f_lignesRigLues = p_lignes;
+    f_lignesRigApresLecture = LignesRig("", false);
+    f_lignesRigLuesValides = true;
+    f_elementsRigSautes = p_sautes;
 }
 
 void t_bateau::InitialiserWithStringList(const TStringList* p_stringList, const std::string& p_identificateur,
