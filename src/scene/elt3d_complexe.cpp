@@ -627,8 +627,9 @@ bool t_repere_cplx::LireParamValueFromLigneFichierDES(t_parametre p_param, std::
         f_rotation = read_des_angles(pv_ligne);
         return true;
     case t_parametre::pa_nom:
-        // As written, so that a frame's name reads back as it was saved; every look-up of a name
-        // ignores letter case, which lets names stored upper-cased still match.
+        // As written, so that a frame's name reads back as it was saved (and the Projects menu
+        // names a sub-project as before); the scene's look-ups by name ignore letter case, so that
+        // names stored upper-cased still match.
         f_identificateur = read_des_text(pv_ligne, false);
         return true;
     case t_parametre::pa_visible:
