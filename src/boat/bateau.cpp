@@ -252,34 +252,48 @@ std::vector<t_triangulation*> t_bateau::LireLignesRig(const TStringList& p_strin
         repere->CheckNomsEnDouble(repere.get(), f_rig.get());
         repere->reassigne_scene(f_rig.get());
         lues = triangulations_sous(*repere);
+        const int32_t nombre = repere->Getelements().GetCount();
+        // A rig changed by the reading (added to the one shown, named, or put in a frame of its
+        // own) is an edit: the lines read no longer describe it.
+        bool change = ajout;
         std::vector<std::unique_ptr<t_element3D>> ajoutes;
-        if (repere->Getelements().GetCount() == 1) {
+        if (nombre == 1) {
             ajoutes.push_back(repere->retirer_element_at_indice(0));
-            if (ajoutes.back()->Getidentificateur().empty())
+            if (ajoutes.back()->Getidentificateur().empty()) {
                 ajoutes.back()->Setidentificateur(repere->Getidentificateur());
+                change = true;
+            }
         } else if (ne_tient_que_des_reperes(*repere)) {
             // Each sub-project keeps a frame of its own under the root, where it is moved,
-            // coloured and hidden on its own; the new frame, which does not move, would add
-            // nothing to their places.
+            // coloured and hidden on its own, as the project was saved; the new frame, which does
+            // not move, would add nothing to their places.
             while (repere->Getelements().GetCount() > 0)
                 ajoutes.push_back(repere->retirer_element_at_indice(0));
         } else {
             ajoutes.push_back(std::move(repere));
+            change = true;
         }
         for (std::unique_ptr<t_element3D>& ajoute : ajoutes)
             f_rig->ajouter_element(std::move(ajoute));
-        // A rig added to the one read is an edit: the lines read no longer describe it.
-        OublierLignesRigLues();
-        f_elementsRigSautes += sautes;
+        if (change) {
+            OublierLignesRigLues();
+            f_elementsRigSautes += sautes;
+        } else {
+            GarderLignesRigLues(p_stringList, sautes);
+        }
     } else {
         ReadDesScene("", &p_stringList, *f_rig, nullptr, nullptr, &f_listeNomAncrages, p_filename, &sautes);
-        f_lignesRigLues = p_stringList;
-        f_lignesRigApresLecture = LignesRig("", false);
-        f_lignesRigLuesValides = true;
-        f_elementsRigSautes = sautes;
+        GarderLignesRigLues(p_stringList, sautes);
         lues = triangulations_sous(*f_rig);
     }
     return lues;
+}
+
+void t_bateau::GarderLignesRigLues(const TStringList& p_lignes, int32_t p_sautes) {
+    f_lignesRigLues = p_lignes;
+    f_lignesRigApresLecture = LignesRig("", false);
+    f_lignesRigLuesValides = true;
+    f_elementsRigSautes = p_sautes;
 }
 
 void t_bateau::InitialiserWithStringList(const TStringList* p_stringList, const std::string& p_identificateur,

@@ -230,6 +230,9 @@ private:
     TStringList LignesRig(const std::string& p_destPath, bool p_includeHiddenMeshes) const;
     // Forgets the rig lines read: the rig was changed.
     void OublierLignesRigLues();
+    // The rig holds just what p_lignes describe: they are written back while it writes as it did
+    // now. p_sautes elements of kinds not known here were skipped.
+    void GarderLignesRigLues(const TStringList& p_lignes, int32_t p_sautes);
     // The placement of a positioning in the rig's frame.
     t_mat44 PlacementDansRig(t_triangulation& p_tri);
 

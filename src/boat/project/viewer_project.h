@@ -184,6 +184,11 @@ private:
     std::vector<uint8_t> f_sailSpecBytes;
     // What the list wrote right after it was read and its sheets bound.
     std::vector<uint8_t> f_sailSpecWrittenForm;
+    // The JPEG bytes each picture was read from: written again while the picture is the one they
+    // decode to, since encoding a decoded JPEG anew changes its bytes at every save.
+    std::vector<uint8_t> f_logoJpegLu;
+    std::vector<uint8_t> f_backgroundJpegLu;
+    std::vector<uint8_t> f_pictureJpegLu;
 };
 
 } // namespace tv
