@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace tv {
@@ -33,6 +34,21 @@ template <class Visit> void parcourir(t_element3D& p_element, Visit&& p_visit) {
     if (auto* composite = dynamic_cast<t_elt3d_complexe*>(&p_element))
         for (const auto& enfant : composite->Getelements())
             parcourir(*enfant, p_visit);
+}
+
+// The parts of p_group as a build takes them, in order: plain groups walked through, any other
+// element one part.
+void parties_de(t_elt3d_complexe& p_group, std::vector<t_element3D*>& pv_parties) {
+    const t_liste_elements_3d& elements = p_group.Getelements();
+    for (int32_t i = 0; i < elements.GetCount(); ++i) {
+        t_element3D* element = elements.get_element(i);
+        if (element == nullptr)
+            continue;
+        if (t_elt3d_complexe* groupe = plain_group(*element))
+            parties_de(*groupe, pv_parties);
+        else
+            pv_parties.push_back(element);
+    }
 }
 
 } // namespace
@@ -440,6 +456,52 @@ void t_bateau::AjusterElementsDependantVoiles() {
         f_rig->invalider3D();
         f_recalculerAvantDessin = true;
     }
+}
+
+int32_t t_bateau::RecalculerElementsSurVoiles() {
+    std::vector<t_element3D*> parties;
+    if (plain_group(*f_rig) != nullptr)
+        parties_de(*f_rig, parties);
+    else
+        parties.push_back(f_rig.get());
+    // What each part's elements refer to, resolved as their builds resolve it.
+    std::unordered_map<const t_element3D*, size_t> partieDe;
+    std::vector<ElementRefs> cibles(parties.size());
+    for (size_t k = 0; k < parties.size(); ++k)
+        parcourir(*parties[k], [&](t_element3D& p_element) {
+            partieDe[&p_element] = k;
+            TStringList refs;
+            TStringList refsInternes;
+            p_element.GetElementDependants(cibles[k], refs, refsInternes);
+        });
+    std::vector<bool> surVoile(parties.size(), false);
+    for (bool etendu = true; etendu;) {
+        etendu = false;
+        for (size_t k = 0; k < parties.size(); ++k) {
+            if (surVoile[k])
+                continue;
+            for (const t_element3D* cible : cibles[k]) {
+                const auto partie = partieDe.find(cible);
+                if (dynamic_cast<const t_VoileSk*>(cible) != nullptr ||
+                    (partie != partieDe.end() && surVoile[partie->second])) {
+                    surVoile[k] = true;
+                    etendu = true;
+                    break;
+                }
+            }
+        }
+    }
+    // All invalidated first: a part built asks the parts it hangs on for a build when they need one.
+    for (size_t k = 0; k < parties.size(); ++k)
+        if (surVoile[k])
+            parties[k]->invalider3D();
+    int32_t construites = 0;
+    for (size_t k = 0; k < parties.size(); ++k)
+        if (surVoile[k]) {
+            parties[k]->Recalculer3D();
+            ++construites;
+        }
+    return construites;
 }
 
 // ---- t_liste_bateaux ----------------------------------------------------------------------------

@@ -184,6 +184,10 @@ public:
     const TStringList& GetListeNomAncrages();
     const TStringList& GetListeSupportTriangu();
     void AjusterElementsDependantVoiles();
+    // Builds again the parts of the rig (as a build takes them, see plain_group_part_count) that
+    // hang on a sail, directly or through other such parts, so that they follow the sails as they
+    // are fitted now; the other parts are left as they are. The number of parts built.
+    int32_t RecalculerElementsSurVoiles();
 
     // ---- fitting the sails onto their positionings ------------------------------------------
     void AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayouts, bool p_ForceReloadBattenLayout,

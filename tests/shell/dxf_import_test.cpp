@@ -524,6 +524,8 @@ TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
     EXPECT_FALSE(frame->Getlocked());
     EXPECT_EQ(frame->Getelements().GetCount(), 1);
     EXPECT_EQ(window->GetSubProjects().size(), 1u);
+    // Built by the drop, the view's next build draws it as it is.
+    EXPECT_FALSE(window->GetCurrentBoat()->GetrecalculerAvantDessin());
 
     // A file that is no drawing adds nothing and says so.
     window->DropFiles({temp.file("missing.dxf")});
