@@ -688,7 +688,7 @@ public:
     // the far end. The slide seam listed at p_iSlide is moved there while p_iSlide is below
     // p_nbSlidesIni, else a new slide seam is added; it takes the offset, its mode and the
     // no-contour-change switch, and p_iSlide moves on. None, p_iSlide unchanged, when the line
-    // does not cross the outline.
+    // does not cross the outline or the zone refuses the new slide.
     t_couture* NouvelleCoutureSlide(t_vect2 p_point2d1, t_vect2 p_point2d2, int32_t& p_iSlide,
                                     int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
                                     float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour);
