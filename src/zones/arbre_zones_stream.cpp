@@ -314,7 +314,8 @@ std::string message_couture_zone(const std::string& p_alias, const std::string& 
 // The stored seams of a zone that it cannot place, each with its rank, curve identifier and reason.
 std::string message_coutures_non_placables(const std::string& p_alias, const std::string& p_identificateur,
                                            const std::vector<std::string>& p_coutures) {
-    std::string texte = "This sail holds seams that zone \"" + p_alias + "\" [" + p_identificateur +
+    std::string texte = "This sail holds seams that zone " + (p_alias.empty() ? "" : "\"" + p_alias + "\" ") +
+                        "[" + p_identificateur +
                         "] cannot place on its outline. They are kept and saved as they were read; the "
                         "panels beside them may not be drawn as designed.";
     for (const std::string& couture : p_coutures)

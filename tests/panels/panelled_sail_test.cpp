@@ -17,9 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,24 +173,8 @@ TEST(PanelledSail, AStoredSeamItsZoneCannotPlaceIsKeptSaidAndSavedAsRead) {
         const auto [low, high] = written.projected_heights();
         written.add_seams(5, low, high);
         record = record_of(written.zone());
-        // The second seam's block in the record, and in it row 25: the corners before its ends,
-        // then the reference angles (0) and elements (-1).
-        t_couture& seam = *written.zone().get_couture(1);
-        TMemoryStream block;
-        seam.ecrire_sur_stream(block, test::stamp_of("03052024"), nullptr, nullptr);
-        const std::vector<uint8_t> bytes = block.Bytes();
-        const auto at = std::search(record.begin(), record.end(), bytes.begin(), bytes.end());
-        ASSERT_NE(at, record.end());
-        std::array<int32_t, 4> corners{};
-        seam.get_indiceCoinAvantEtApres(corners[0], corners[1], corners[2], corners[3]);
-        std::array<int32_t, 10> row25 = {corners[0], corners[1], 0, 0, -1, -1, -1, -1, -1, -1};
-        std::array<uint8_t, sizeof row25> pattern{};
-        std::memcpy(pattern.data(), row25.data(), pattern.size());
-        const auto row =
-            std::search(at, at + static_cast<std::ptrdiff_t>(bytes.size()), pattern.begin(), pattern.end());
-        ASSERT_NE(row, at + static_cast<std::ptrdiff_t>(bytes.size()));
-        const int32_t noCorner = -1;
-        std::memcpy(&*row, &noCorner, sizeof noCorner);
+        ASSERT_TRUE(test::name_no_corner_before_start(record, *written.zone().get_couture(1),
+                                                      test::stamp_of("03052024")));
     }
 
     test::PanelledMainsail first;
