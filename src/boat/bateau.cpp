@@ -12,6 +12,9 @@
 #include <array>
 #include <filesystem>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 namespace tv {
 
@@ -31,6 +34,21 @@ template <class Visit> void parcourir(t_element3D& p_element, Visit&& p_visit) {
     if (auto* composite = dynamic_cast<t_elt3d_complexe*>(&p_element))
         for (const auto& enfant : composite->Getelements())
             parcourir(*enfant, p_visit);
+}
+
+// The parts of p_group as a build takes them, in order: plain groups walked through, any other
+// element one part.
+void parties_de(t_elt3d_complexe& p_group, std::vector<t_element3D*>& pv_parties) {
+    const t_liste_elements_3d& elements = p_group.Getelements();
+    for (int32_t i = 0; i < elements.GetCount(); ++i) {
+        t_element3D* element = elements.get_element(i);
+        if (element == nullptr)
+            continue;
+        if (t_elt3d_complexe* groupe = plain_group(*element))
+            parties_de(*groupe, pv_parties);
+        else
+            pv_parties.push_back(element);
+    }
 }
 
 } // namespace
@@ -215,13 +233,31 @@ TStringList t_bateau::LignesRig(const std::string& p_destPath, bool p_includeHid
     return lignes;
 }
 
-t_element3D* t_bateau::LireLignesRig(const TStringList& p_stringList, const std::string& p_filename,
-                                     bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere) {
+namespace {
+
+// Whether the frame holds nothing but plain frames, two at least: the sub-projects of a
+// combination of projects, as such a combination is saved.
+bool ne_tient_que_des_reperes(const t_elt3d_complexe& p_repere) {
+    const t_liste_elements_3d& enfants = p_repere.Getelements();
+    if (enfants.GetCount() < 2)
+        return false;
+    for (int32_t i = 0; i < enfants.GetCount(); ++i)
+        if (typeid(*enfants.Items(i)) != typeid(t_repere_cplx))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<t_triangulation*> t_bateau::LireLignesRig(const TStringList& p_stringList,
+                                                      const std::string& p_filename,
+                                                      bool p_AjouterAuBateauExistant,
+                                                      bool p_AjouterDansNouveauRepere) {
     const bool ajout = p_AjouterAuBateauExistant && f_rig->Getelements().GetCount() > 0;
     if (!ajout)
         ResetBateau();
     int32_t sautes = 0;
-    t_element3D* lu = f_rig.get();
+    std::vector<t_triangulation*> lues;
     if (ajout || p_AjouterDansNouveauRepere) {
         auto repere = std::make_unique<t_repere_cplx>();
         repere->Setidentificateur(AddEllipsis(std::filesystem::path(p_filename).stem().string()));
@@ -231,27 +267,49 @@ t_element3D* t_bateau::LireLignesRig(const TStringList& p_stringList, const std:
         repere->reassigne_scene(repere.get());
         repere->CheckNomsEnDouble(repere.get(), f_rig.get());
         repere->reassigne_scene(f_rig.get());
-        std::unique_ptr<t_element3D> ajoute;
-        if (repere->Getelements().GetCount() == 1) {
-            ajoute = repere->retirer_element_at_indice(0);
-            if (ajoute->Getidentificateur().empty())
-                ajoute->Setidentificateur(repere->Getidentificateur());
+        lues = triangulations_sous(*repere);
+        const int32_t nombre = repere->Getelements().GetCount();
+        // A rig changed by the reading (added to the one shown, named, or put in a frame of its
+        // own) is an edit: the lines read no longer describe it.
+        bool change = ajout;
+        std::vector<std::unique_ptr<t_element3D>> ajoutes;
+        if (nombre == 1) {
+            ajoutes.push_back(repere->retirer_element_at_indice(0));
+            if (ajoutes.back()->Getidentificateur().empty()) {
+                ajoutes.back()->Setidentificateur(repere->Getidentificateur());
+                change = true;
+            }
+        } else if (ne_tient_que_des_reperes(*repere)) {
+            // Each sub-project keeps a frame of its own under the root, where it is moved,
+            // coloured and hidden on its own, as the project was saved; the new frame, which does
+            // not move, would add nothing to their places.
+            while (repere->Getelements().GetCount() > 0)
+                ajoutes.push_back(repere->retirer_element_at_indice(0));
         } else {
-            ajoute = std::move(repere);
+            ajoutes.push_back(std::move(repere));
+            change = true;
         }
-        lu = ajoute.get();
-        f_rig->ajouter_element(std::move(ajoute));
-        // A rig added to the one read is an edit: the lines read no longer describe it.
-        OublierLignesRigLues();
-        f_elementsRigSautes += sautes;
+        for (std::unique_ptr<t_element3D>& ajoute : ajoutes)
+            f_rig->ajouter_element(std::move(ajoute));
+        if (change) {
+            OublierLignesRigLues();
+            f_elementsRigSautes += sautes;
+        } else {
+            GarderLignesRigLues(p_stringList, sautes);
+        }
     } else {
         ReadDesScene("", &p_stringList, *f_rig, nullptr, nullptr, &f_listeNomAncrages, p_filename, &sautes);
-        f_lignesRigLues = p_stringList;
-        f_lignesRigApresLecture = LignesRig("", false);
-        f_lignesRigLuesValides = true;
-        f_elementsRigSautes = sautes;
+        GarderLignesRigLues(p_stringList, sautes);
+        lues = triangulations_sous(*f_rig);
     }
-    return lu;
+    return lues;
+}
+
+void t_bateau::GarderLignesRigLues(const TStringList& p_lignes, int32_t p_sautes) {
+    f_lignesRigLues = p_lignes;
+    f_lignesRigApresLecture = LignesRig("", false);
+    f_lignesRigLuesValides = true;
+    f_elementsRigSautes = p_sautes;
 }
 
 void t_bateau::InitialiserWithStringList(const TStringList* p_stringList, const std::string& p_identificateur,
@@ -261,19 +319,22 @@ void t_bateau::InitialiserWithStringList(const TStringList* p_stringList, const 
                    p_AjouterDansNouveauRepere);
 }
 
-t_element3D* t_bateau::InitialiserRig(const TStringList* p_stringList, const std::string& p_identificateur,
-                                      const std::string& p_filename, bool p_AjouterAuBateauExistant,
-                                      bool p_AjouterDansNouveauRepere) {
-    t_element3D* lu = nullptr;
+std::vector<t_triangulation*> t_bateau::InitialiserRig(const TStringList* p_stringList,
+                                                       const std::string& p_identificateur,
+                                                       const std::string& p_filename,
+                                                       bool p_AjouterAuBateauExistant,
+                                                       bool p_AjouterDansNouveauRepere) {
+    std::vector<t_triangulation*> lues;
     if (p_stringList && p_stringList->GetCount() > 0) {
-        lu = LireLignesRig(*p_stringList, p_filename, p_AjouterAuBateauExistant, p_AjouterDansNouveauRepere);
+        lues =
+            LireLignesRig(*p_stringList, p_filename, p_AjouterAuBateauExistant, p_AjouterDansNouveauRepere);
         f_rig->Setchemin(p_filename);
         f_rig->invalider3D();
         f_rig->Setidentificateur(p_identificateur);
     }
     RetrouverTrianguFromRig();
     f_recalculerAvantDessin = true;
-    return lu;
+    return lues;
 }
 
 int32_t t_bateau::IndiceTriangu(const t_triangulation* p_tri) const {
@@ -395,6 +456,52 @@ void t_bateau::AjusterElementsDependantVoiles() {
         f_rig->invalider3D();
         f_recalculerAvantDessin = true;
     }
+}
+
+int32_t t_bateau::RecalculerElementsSurVoiles() {
+    std::vector<t_element3D*> parties;
+    if (plain_group(*f_rig) != nullptr)
+        parties_de(*f_rig, parties);
+    else
+        parties.push_back(f_rig.get());
+    // What each part's elements refer to, resolved as their builds resolve it.
+    std::unordered_map<const t_element3D*, size_t> partieDe;
+    std::vector<ElementRefs> cibles(parties.size());
+    for (size_t k = 0; k < parties.size(); ++k)
+        parcourir(*parties[k], [&](t_element3D& p_element) {
+            partieDe[&p_element] = k;
+            TStringList refs;
+            TStringList refsInternes;
+            p_element.GetElementDependants(cibles[k], refs, refsInternes);
+        });
+    std::vector<bool> surVoile(parties.size(), false);
+    for (bool etendu = true; etendu;) {
+        etendu = false;
+        for (size_t k = 0; k < parties.size(); ++k) {
+            if (surVoile[k])
+                continue;
+            for (const t_element3D* cible : cibles[k]) {
+                const auto partie = partieDe.find(cible);
+                if (dynamic_cast<const t_VoileSk*>(cible) != nullptr ||
+                    (partie != partieDe.end() && surVoile[partie->second])) {
+                    surVoile[k] = true;
+                    etendu = true;
+                    break;
+                }
+            }
+        }
+    }
+    // All invalidated first: a part built asks the parts it hangs on for a build when they need one.
+    for (size_t k = 0; k < parties.size(); ++k)
+        if (surVoile[k])
+            parties[k]->invalider3D();
+    int32_t construites = 0;
+    for (size_t k = 0; k < parties.size(); ++k)
+        if (surVoile[k]) {
+            parties[k]->Recalculer3D();
+            ++construites;
+        }
+    return construites;
 }
 
 // ---- t_liste_bateaux ----------------------------------------------------------------------------

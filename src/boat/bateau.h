@@ -184,6 +184,10 @@ public:
     const TStringList& GetListeNomAncrages();
     const TStringList& GetListeSupportTriangu();
     void AjusterElementsDependantVoiles();
+    // Builds again the parts of the rig (as a build takes them, see plain_group_part_count) that
+    // hang on a sail, directly or through other such parts, so that they follow the sails as they
+    // are fitted now; the other parts are left as they are. The number of parts built.
+    int32_t RecalculerElementsSurVoiles();
 
     // ---- fitting the sails onto their positionings ------------------------------------------
     void AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayouts, bool p_ForceReloadBattenLayout,
@@ -208,11 +212,13 @@ public:
 private:
     // The usual refit of a sail that lost its positioning.
     void Rajuster(int32_t p_indice) { AjusterVoileSurTriangu(p_indice, true, true, true, false); }
-    // InitialiserWithStringList; returns the element the lines went into (the new frame, its
-    // single child, or the rig root), nil when there were no lines.
-    t_element3D* InitialiserRig(const TStringList* p_stringList, const std::string& p_identificateur,
-                                const std::string& p_filename, bool p_AjouterAuBateauExistant,
-                                bool p_AjouterDansNouveauRepere);
+    // InitialiserWithStringList; returns the positionings of the rig the lines describe, in the
+    // boat's kind order over that rig alone (none without lines).
+    std::vector<t_triangulation*> InitialiserRig(const TStringList* p_stringList,
+                                                 const std::string& p_identificateur,
+                                                 const std::string& p_filename,
+                                                 bool p_AjouterAuBateauExistant,
+                                                 bool p_AjouterDansNouveauRepere);
     // The index of the positioning in f_liste_triangu; -1 when absent.
     int32_t IndiceTriangu(const t_triangulation* p_tri) const;
     // Appends the entries with the rig of their lines; each entry's index, into that rig's own
@@ -220,13 +226,17 @@ private:
     void IntegrerEntrees(std::vector<std::unique_ptr<t_elt_listeVoiles>> p_entrees,
                          const TStringList& p_lignes, const std::string& p_SourceFilename,
                          bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
-    // Reads the lines into the rig; returns the element they went into.
-    t_element3D* LireLignesRig(const TStringList& p_stringList, const std::string& p_filename,
-                               bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
+    // Reads the lines into the rig; returns the positionings they describe, as InitialiserRig.
+    std::vector<t_triangulation*> LireLignesRig(const TStringList& p_stringList,
+                                                const std::string& p_filename, bool p_AjouterAuBateauExistant,
+                                                bool p_AjouterDansNouveauRepere);
     // The lines the rig's children write of themselves.
     TStringList LignesRig(const std::string& p_destPath, bool p_includeHiddenMeshes) const;
     // Forgets the rig lines read: the rig was changed.
     void OublierLignesRigLues();
+    // The rig holds just what p_lignes describe: they are written back while it writes as it did
+    // now. p_sautes elements of kinds not known here were skipped.
+    void GarderLignesRigLues(const TStringList& p_lignes, int32_t p_sautes);
     // The placement of a positioning in the rig's frame.
     t_mat44 PlacementDansRig(t_triangulation& p_tri);
 

@@ -208,12 +208,10 @@ void t_bateau::IntegrerEntrees(std::vector<std::unique_ptr<t_elt_listeVoiles>> p
             entree->TriNative->reassigne_scene(f_rig.get());
         AjouterVoile(std::move(entree));
     }
-    t_element3D* lu = InitialiserRig(&p_lignes, "Rig", p_SourceFilename, p_AjouterAuBateauExistant,
-                                     p_AjouterDansNouveauRepere);
     // Each index names a positioning of the rig read with it, in the boat's kind order over that
     // rig alone; the entry follows that element to its place in the whole rig.
-    const std::vector<t_triangulation*> propres =
-        lu ? triangulations_sous(*lu) : std::vector<t_triangulation*>{};
+    const std::vector<t_triangulation*> propres = InitialiserRig(
+        &p_lignes, "Rig", p_SourceFilename, p_AjouterAuBateauExistant, p_AjouterDansNouveauRepere);
     for (size_t i = 0; i < indicesLus.size(); ++i) {
         const int32_t indiceLu = indicesLus[i];
         int32_t indice = -1;

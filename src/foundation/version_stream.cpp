@@ -197,7 +197,7 @@ void inflate_into(const uint8_t* packed, int64_t size, InflateTarget& target) {
         const int64_t produced = static_cast<int64_t>(room - z.avail_out);
         // Z_BUF_ERROR, or nothing more to read while the stream is not complete: cut short.
         if (rc == Z_BUF_ERROR || (rc != Z_STREAM_END && produced == 0 && z.avail_in == 0 && left == 0))
-            throw EZDecompressionError(zError(Z_BUF_ERROR));
+            throw EZDecompressionCutShort(zError(Z_BUF_ERROR));
         target.Commit(produced);
     }
     target.Finish();

@@ -123,6 +123,12 @@ public:
     using Exception::Exception;
 };
 
+// The data ends before the stream it holds does: cut short.
+class EZDecompressionCutShort : public EZDecompressionError {
+public:
+    using EZDecompressionError::EZDecompressionError;
+};
+
 // A damaged or hostile file must not exhaust memory. The largest thing inflated is a design
 // block: curves, zone trees, seams, scripts, panel shapes and JPEG pictures, tens of megabytes in
 // the largest sails; settings files are far smaller. A reader of larger data passes its own bound.

@@ -227,7 +227,9 @@ void pince_couture_fille_approchee(t_arbre_zones& p_zone, t_couture& p_coutureFi
         copie->SetParent(provisoire.get());
         copie->set_p1_p2(l.point[0], l.point[1], l.indice[0], l.indice[1]);
         t_couture* posee = copie.get();
-        provisoire->ajouter_couture(std::move(copie));
+        // A line the zone cannot lay a seam on gives no band.
+        if (provisoire->ajouter_couture(std::move(copie)) < 0)
+            return;
         provisoire->reconstruireZone(t_type_invalidation::INVALIDE_COUTURES, true,
                                      t_mode_reconstruction::MR_CURRENTLAYER, posee, false, false);
         polys[k].transfererFrom(posee->Getpolygone3d());

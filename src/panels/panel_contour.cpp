@@ -264,14 +264,18 @@ void OrderTwoBoundingSeams(t_couture& p_F, t_couture& p_G, const t_polygone_2d& 
                 pv_sensG = o.sensG;
                 return;
             }
-        // The seams cross: F's end nearest an end of G is moved onto it.
+        // The seams cross: F's end nearest an end of G is moved onto it. An end on no segment of
+        // the outline (a seam kept as a file held it, which the zone cannot place) crosses
+        // nothing: F stays as it is, or its own save would change with a neighbour it cannot meet.
+        const bool horsDuContour =
+            !(a >= 0 && a < n && b >= 0 && b < n && c >= 0 && c < n && e >= 0 && e < n);
         const std::array<float, 4> d{vect2_distance_sq(F1, G1), vect2_distance_sq(F1, G2),
                                      vect2_distance_sq(F2, G1), vect2_distance_sq(F2, G2)};
         const float plusPetite = *std::min_element(d.begin(), d.end());
         size_t choix = 0;
         while (choix < 3 && d[choix] - plusPetite >= kEgaliteDistancesCarrees)
             ++choix;
-        if (p_ancresLocales) {
+        if (p_ancresLocales || horsDuContour) {
             const std::array<int32_t*, 4> ancre{&a, &b, &a, &b};
             *ancre[choix] = choix == 0 || choix == 1 ? c : e;
             continue;

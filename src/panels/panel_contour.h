@@ -97,8 +97,8 @@ bool ChooseOutlineWalkDirection(const t_polygone_2d& p_poly, int32_t p_a, int32_
 // For a panel bounded by the seams F (from its second anchor on) and G: the sense in which the
 // outline is walked from F's second anchor towards G (pv_sens, true ascending) and whether G is
 // run from its first end (pv_sensG). When the two seams' anchors interleave, F's end nearest an
-// end of G is moved onto it, which rewrites F unless p_ancresLocales, where only the anchors
-// used here change.
+// end of G is moved onto it, which rewrites F unless p_ancresLocales, or an anchor lies on no
+// segment of the outline, where only the anchors used here change.
 void OrderTwoBoundingSeams(t_couture& p_F, t_couture& p_G, const t_polygone_2d& p_outline,
                            bool p_ancresLocales, bool& pv_sens, bool& pv_sensG);
 

@@ -297,6 +297,10 @@ void ShowMessage(const std::string& text) {
     current_notifier().ShowMessage(text);
 }
 
+void say_not_read(const std::string& p_what, const std::string& p_text, const std::string& p_wanted) {
+    ShowMessage(p_what + " \"" + p_text + "\" was not read: type " + p_wanted + ". Nothing was changed.");
+}
+
 TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
                         std::optional<TMsgDlgBtn> default_button) {
     TMsgDlgButtons shown = buttons.empty() ? TMsgDlgButtons{mbOK} : buttons;

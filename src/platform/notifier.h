@@ -203,6 +203,9 @@ std::string log_printable(std::string_view p_text);
 
 // Calls through the current notifier.
 void ShowMessage(const std::string& text);
+// Tells the user of a typed value that was not taken, which changes nothing: what it was for
+// ("The camera angle"), the text typed and what to type instead ("an angle in degrees, such as 45").
+void say_not_read(const std::string& p_what, const std::string& p_text, const std::string& p_wanted);
 TModalResult MessageDlg(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
                         std::optional<TMsgDlgBtn> default_button = std::nullopt);
 TModalResult MessageDlgCaptions(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,

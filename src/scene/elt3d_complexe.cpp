@@ -627,7 +627,10 @@ bool t_repere_cplx::LireParamValueFromLigneFichierDES(t_parametre p_param, std::
         f_rotation = read_des_angles(pv_ligne);
         return true;
     case t_parametre::pa_nom:
-        f_identificateur = read_des_text(pv_ligne, true);
+        // As written, so that a frame's name reads back as it was saved (and the Projects menu
+        // names a sub-project as before); the scene's look-ups by name ignore letter case, so that
+        // names stored upper-cased still match.
+        f_identificateur = read_des_text(pv_ligne, false);
         return true;
     case t_parametre::pa_visible:
         f_aDessiner = read_line_rest(pv_ligne, false) == "1";

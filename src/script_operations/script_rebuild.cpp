@@ -132,12 +132,17 @@ float rebuild_closed_area(const t_polygone_2d& p_polygon) {
 }
 
 // Adds the seam the block laid: its settings, its place in the zone, the records of the panels
-// on both sides, the count; the seam stays reachable through the pointer returned.
+// on both sides, the count; the seam stays reachable through the pointer returned. A seam the
+// zone refuses is freed and counts as none (nullptr): the records around the place it would have
+// taken are the panels of the seams before it.
 t_couture* rebuild_add_seam(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_bloc,
                             std::unique_ptr<t_couture> p_seam, int32_t& pv_count, bool p_bothPanels) {
     t_couture* seam = p_seam.get();
     AppliquerBlocScriptSurCouture(*seam, p_bloc);
-    p_zone.ajouter_couture(std::move(p_seam));
+    if (p_zone.ajouter_couture(std::move(p_seam)) < 0) {
+        p_zone.retirer_couture(seam, true);
+        return nullptr;
+    }
     if (p_bothPanels) {
         rebuild_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures() - 1, p_zone.NbCoutures() - 2);
         rebuild_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures(), p_zone.NbCoutures() - 1);
@@ -237,6 +242,11 @@ int32_t RebuildIteratedPlacement::Run(int32_t& pv_tries, bool& pv_straightOk) {
             continue;
         }
         t_couture* seam = rebuild_add_seam(f_zone, f_bloc, std::move(found), f_count, true);
+        if (seam == nullptr) {
+            if (!AgainWithoutSeam() || f_tries >= kTryBound)
+                break;
+            continue;
+        }
         const int32_t index = f_zone.NbCoutures() - 1;
         if (f_bloc.f_AjustementAngleCouture && rebuild_kind_turns_seams(f_bloc.f_typeDecoupe)) {
             int32_t turns = 0;
@@ -519,8 +529,14 @@ int32_t rebuild_place_patch_block(t_arbre_zones& p_zone, t_reference_decoupe& p_
         rebuild_invalidate(p_zone);
         return kScriptNoSeam;
     }
-    AppliquerBlocScriptSurCouture(*found, p_bloc);
-    p_zone.ajouter_couture(std::move(found));
+    t_couture* seam = found.get();
+    AppliquerBlocScriptSurCouture(*seam, p_bloc);
+    if (p_zone.ajouter_couture(std::move(found)) < 0) {
+        p_zone.retirer_couture(seam, true);
+        rebuild_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures(), p_zone.NbCoutures() - 1);
+        rebuild_invalidate(p_zone);
+        return kScriptNoSeam;
+    }
     const T_ScriptDecoupe& script = p_zone.GetscriptDecoupe();
     if (script.GetCount() == 0 || script.get_element(0) == &p_bloc)
         rebuild_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures() - 1, p_zone.NbCoutures() - 2);
@@ -541,11 +557,9 @@ int32_t rebuild_place_advanced_cross_cut_start(t_arbre_zones& p_zone, t_referenc
     if (searches.Script_RechercherPremieresCouturesAdvancedCrossCut)
         searches.Script_RechercherPremieresCouturesAdvancedCrossCut(p_zone, p_reference, p_correction, p_bloc,
                                                                     pv_count, diagonal, far, pv_straightOk);
-    const bool farPlaced = far != nullptr;
     if (diagonal)
         rebuild_add_seam(p_zone, p_bloc, std::move(diagonal), pv_count, true);
-    if (far)
-        rebuild_add_seam(p_zone, p_bloc, std::move(far), pv_count, true);
+    const bool farPlaced = far && rebuild_add_seam(p_zone, p_bloc, std::move(far), pv_count, true) != nullptr;
     t_listeInfoPanneau& infos = p_zone.Getliste_infosPanneaux();
     const int32_t rest = p_zone.NbCoutures();
     if (rest < infos.GetCount() && infos.get_InfoPanneau(rest) != nullptr) {

@@ -96,7 +96,7 @@ void advanced_invalidate(t_arbre_zones& p_zone) {
 
 // The seams of a pass put into the zone, taken out again (not freed) on every way out of the
 // scope, a failing development included; the pointers are followed when a straightening replaces
-// a seam.
+// a seam. A pair the zone does not take whole is no pair: both seams are freed on the way out.
 class AdvancedPairInZone {
 public:
     AdvancedPairInZone(t_arbre_zones& p_zone, std::unique_ptr<t_couture>& pv_first,
@@ -104,23 +104,29 @@ public:
         : f_zone(p_zone), f_owners{&pv_first, &pv_second} {
         for (size_t i = 0; i < f_seams.size(); ++i) {
             f_seams[i] = f_owners[i]->get();
-            f_zone.ajouter_couture(std::move(*f_owners[i]));
+            if (f_zone.ajouter_couture(std::move(*f_owners[i])) < 0)
+                f_inZone = false;
         }
     }
     ~AdvancedPairInZone() {
         for (size_t i = 0; i < f_seams.size(); ++i)
             if (f_seams[i] != nullptr)
                 *f_owners[i] = f_zone.retirer_couture(f_seams[i], false);
+        if (!f_inZone)
+            for (std::unique_ptr<t_couture>* owner : f_owners)
+                owner->reset();
         advanced_invalidate(f_zone);
     }
     AdvancedPairInZone(const AdvancedPairInZone&) = delete;
     AdvancedPairInZone& operator=(const AdvancedPairInZone&) = delete;
     t_couture*& seam(size_t p_i) { return f_seams[p_i]; }
+    bool InZone() const { return f_inZone; }
 
 private:
     t_arbre_zones& f_zone;
     std::array<std::unique_ptr<t_couture>*, 2> f_owners;
     std::array<t_couture*, 2> f_seams{};
+    bool f_inZone = true;
 };
 
 // The panel before p_seam takes the block's grain, material group and source.
@@ -391,6 +397,8 @@ void Script_RechercherPremieresCouturesAdvancedCrossCut(
         bool fits = false;
         {
             AdvancedPairInZone pair(p_zone, pv_cout1, pv_cout2);
+            if (!pair.InZone())
+                return;
             advanced_panel_info(p_zone, p_BlocScript, pair.seam(0));
             advanced_panel_info(p_zone, p_BlocScript, pair.seam(1));
             advanced_invalidate(p_zone);

@@ -113,13 +113,20 @@ int32_t finger_lay_pass(t_arbre_zones& p_zone, const t_reference_decoupe& p_refe
         if (second != nullptr && p_bloc.f_nombrePanneauDansZone == 2 &&
             pv_count + (first != nullptr ? 1 : 0) == 1)
             second.reset(); // it would be the block's second seam
-        const bool hasSecond = second != nullptr;
+        // A seam the zone refuses is freed and counts as none: the panel records stay with the
+        // seams the zone holds.
         int32_t added = 0;
+        bool hasSecond = false;
         for (std::unique_ptr<t_couture>* seam : {&first, &second}) {
             if (*seam == nullptr)
                 continue;
-            AppliquerBlocScriptSurCouture(**seam, p_bloc);
-            p_zone.ajouter_couture(std::move(*seam));
+            t_couture* laid = seam->get();
+            AppliquerBlocScriptSurCouture(*laid, p_bloc);
+            if (p_zone.ajouter_couture(std::move(*seam)) < 0) {
+                p_zone.retirer_couture(laid, true);
+                continue;
+            }
+            hasSecond = seam == &second;
             ++pv_count;
             ++added;
         }

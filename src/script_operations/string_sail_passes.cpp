@@ -146,6 +146,10 @@ void pass_seam_from_polyline(const FibreLayoutContext& p_ctx, t_polygone_2d p_po
     pass.seam = seam.get();
     if (p_ctx.representation) {
         const int32_t index = p_ctx.zone.ajouter_couture(std::move(seam));
+        // A pass the zone refuses stays the layout's, as a pass laid for production: it is laid
+        // out with the others and goes with them, not kept aside by the zone at every layout.
+        if (index < 0)
+            pass.owned = p_ctx.zone.retirer_couture(pass.seam, false);
         t_listeInfoPanneau& infos = p_ctx.zone.Getliste_infosPanneaux();
         if (script.f_IsScriptSangles && index >= 0 && index < infos.GetCount()) {
             t_infoPanneau& info = *infos.get_InfoPanneau(index);

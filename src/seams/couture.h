@@ -217,11 +217,11 @@ public:
     // leaves the ends that earlier steps had placed. pv_courbeDuBord, when given, is set when the
     // placement's fit shaped the curve anew, which then wants its wave laid again.
     bool SetPositionForUVOutline(bool* pv_courbeDuBord = nullptr);
-    // The rebuild of a zone seam on its zone's moved outline: the ordinary rebuild on
-    // p_contour_zone, then the furling strip's placement, and the wave laid again on a curve the
-    // placement's fit shaped. A cut-away that its strip lays keeps the values it was placed by and
-    // is placed by them again before the strip lays it, as every reading places it: measured where
-    // the strip had laid it, its values placed C elsewhere at the next reading.
+    // The rebuild of a seam (a zone seam, a meshing guide, a seam of a list) on its zone's moved
+    // outline: the ordinary rebuild on p_contour_zone, then the furling strip's placement, and the wave laid
+    // again on a curve the placement's fit shaped. A cut-away that its strip lays keeps the values it was
+    // placed by and is placed by them again before the strip lays it, as every reading places it: measured
+    // where the strip had laid it, its values placed C elsewhere at the next reading.
     void reconstruireCoutureEtPlacerUV(t_contour_zone* p_contour_zone);
     bool SetPositionForUVLeech(bool* pv_courbeDuBord = nullptr);
     bool SetPositionForUVFootOrHead(bool* pv_courbeDuBord = nullptr);

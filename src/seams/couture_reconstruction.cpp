@@ -116,9 +116,11 @@ void t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zo
     const t_liste_indice* coins = contour->Getindices_coins();
     const int32_t Nk = coins != nullptr ? coins->GetCount() : 0;
     auto surLaZone = [Nk](int32_t p_coin) { return p_coin >= 0 && p_coin + 1 < Nk; };
+    // Without dispositions to place it by, a seam is rebuilt from its curve, and a furling strip's
+    // seam then laid by its strip, as reading and the rebuild from dispositions lay it.
     if (!surLaZone(f_indiceCoinAv1) || !surLaZone(f_indiceCoinAv2) ||
         !f_dispoContraintes.ContraintesActives) {
-        reconstruireCouture(p_contour_zone);
+        reconstruireCoutureEtPlacerUV(p_contour_zone);
         return;
     }
     f_valide = false;

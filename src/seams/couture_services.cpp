@@ -336,8 +336,10 @@ void t_couture::SimplifierPolygone3d(float p_toleranceAngle, float p_ecartMax, f
 // ---------------------------------------------------------------------------------------------
 
 void t_liste_coutures::reconstruireListeCoutures(t_contour_zone* p_contour_zone) {
+    // A furling strip's seam is laid by its strip, as reading lays it: rebuilt from its curve
+    // alone on a moved outline, it was shown elsewhere than where it reopened.
     for (int32_t i = 0; i < GetCount(); ++i)
-        Items(i)->reconstruireCouture(p_contour_zone);
+        Items(i)->reconstruireCoutureEtPlacerUV(p_contour_zone);
 }
 
 void t_liste_coutures::reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone) {

@@ -46,8 +46,8 @@ public:
     // names the first entry. Nil when no seam matches.
     t_couture* RechercherCoutureParID(std::string_view p_id, std::string_view p_prefixToRemove,
                                       bool p_UseBattenIDForBattens) const;
-    // Rebuild every seam in order on the zone's outline: by its position, or from its
-    // dispositions.
+    // Rebuild every seam in order on the zone's outline: by its position (a furling strip's seam
+    // then laid by its strip), or from its dispositions.
     void reconstruireListeCoutures(t_contour_zone* p_contour_zone);
     void reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone);
     // Orders the seams by the height of their middle in the reference plane (the middle of the

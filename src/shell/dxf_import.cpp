@@ -285,11 +285,16 @@ t_repere_cplx* AddDxfDrawingToRig(t_bateau& p_boat, DxfRigDrawing& pv_drawing, c
     if (!frame)
         return nullptr;
     t_elt3d_complexe& rig = p_boat.Getrig();
+    // Into a rig that held nothing (a project the drawing replaces), the frame built here is the
+    // whole rig: the view draws it as it is, as it draws one added to a rig it has built.
+    const bool wholeRig = rig.Getelements().GetCount() == 0;
     frame->reassigne_scene(&rig);
     t_repere_cplx* added = frame.get();
     rig.ajouter_element(std::move(frame));
     added->invalider3D();
     added->Recalculer3D();
+    if (wholeRig)
+        p_boat.SetrecalculerAvantDessin(false);
     return added;
 }
 

@@ -40,19 +40,6 @@ namespace {
 
 constexpr const char* kMailFileName = "mmf.xvm";
 
-// The panel or internal-patch record of that name in the sail's cutting plan, then in its patches
-// plan; none when neither has it.
-t_infoPanneau* material_panel_info(t_VoileSk& p_sail, const std::string& p_ident) {
-    for (t_plan_de_coupe* plan : {p_sail.GetPlanDeCoupe(), p_sail.GetPlanDePatches()}) {
-        if (plan == nullptr || plan->Getarbre_zones() == nullptr)
-            continue;
-        int32_t index = -1;
-        if (t_infoPanneau* info = plan->Getarbre_zones()->RechercheInfoPanneauOuPatchInterne(p_ident, index))
-            return info;
-    }
-    return nullptr;
-}
-
 // Each internal patch of the zone takes the group of the panel it was cut from; the branches of a
 // split zone the same.
 void follow_supporting_panels(t_arbre_zones& p_zone) {
@@ -176,7 +163,7 @@ bool TFormTarvanoProjectViewer::AssignPickedMaterial(const std::string& p_ident)
     const int32_t group = f_materialIndexes[static_cast<size_t>(line)];
     if (groups == nullptr || group >= groups->GetCount())
         return false;
-    if (t_infoPanneau* info = material_panel_info(*f_currentSail, p_ident);
+    if (t_infoPanneau* info = f_currentSail->FindPanelInfo(p_ident);
         info != nullptr && info->f_GroupeTissu != groups->get_GroupTissu(group).nom) {
         info->f_GroupeTissu = groups->get_GroupTissu(group).nom;
         // The project stores each panel's material.
@@ -198,7 +185,7 @@ void TFormTarvanoProjectViewer::OnElementPicked(const std::string& p_ident, bool
 
 void TFormTarvanoProjectViewer::SayWhatWasPicked(const t_element3D& p_element, const std::string& p_anchor,
                                                  QPoint p_screen) {
-    std::string text = pick_caption(p_element);
+    std::string text = f_view != nullptr ? f_view->PickCaption(p_element) : pick_caption(p_element);
     if (!p_anchor.empty())
         text += ", anchor " + p_anchor;
     QToolTip::showText(p_screen, QString::fromStdString(text), this);
@@ -231,7 +218,7 @@ bool TFormTarvanoProjectViewer::IsElementSelectable(const std::string& p_ident) 
         return true;
     if (f_currentSail == nullptr)
         return false;
-    return material_panel_info(*f_currentSail, p_ident) != nullptr;
+    return f_currentSail->FindPanelInfo(p_ident) != nullptr;
 }
 
 bool TFormTarvanoProjectViewer::WriteMaterialMapping(const std::string& p_fileName) {

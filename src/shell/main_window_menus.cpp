@@ -322,10 +322,12 @@ void TFormTarvanoProjectViewer::SetSubProjectPosition(t_repere_cplx& p_frame) {
     int32_t error = 0;
     const float z = parse_measure_checked(typed, internal, unit, TM_LONGUEUR, 0.0f, error);
     if (error != 0) {
-        // A typing error moves nothing.
-        ShowMessage("\"" + typed + "\" is not a valid length.");
+        say_not_read("The translation", typed, "a length in " + symbol + ", such as " + current);
         return;
     }
+    // The prompt cancelled gives the current value back: the project is marked only by a move.
+    if (p_frame.GetTranslation() == t_vect3{0.0f, 0.0f, z})
+        return;
     p_frame.SetTranslation(t_vect3{0.0f, 0.0f, z});
     p_frame.ReInitFromParams(true);
     f_modified = true;
@@ -452,8 +454,9 @@ void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::
     // No project of the scene lets its rig be moved any more: the panel closes with its command.
     if (!rig)
         ShowRigStructurePanel(false);
-    if (p_adding)
-        f_commands.projects->setVisible(true);
+    // The menu reaches every sub-project the scene holds: those added now, and those of a
+    // combination of projects opened as a whole, which a hidden one is shown again from.
+    f_commands.projects->setVisible(p_adding || CollectSubProjects().size() > 1);
     UpdateProjectMenuCaption();
 }
 

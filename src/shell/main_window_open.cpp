@@ -60,10 +60,10 @@ std::string dropped_files_refusal(const std::vector<std::string>& p_lines) {
 
 // The message of a load that failed, by its result. The message of an invalid file asks the user
 // to send "this file": it names the file on a line of its own, as a file opened at start (from
-// the command line or the start file) is shown nowhere else, and says why it did not read when
-// the reader said so.
+// the command line or the start file) is shown nowhere else, and says what became of the file in
+// the user's words, then why it did not read when the reader said so.
 std::string load_failure_message(int p_result, const std::string& p_fileStamp, const std::string& p_fileName,
-                                 const std::string& p_reason) {
+                                 const std::string& p_reason, bool p_cutShort) {
     if (p_result == kLoadWrongPassword)
         return "Invalid password. Please contact your designer.";
     if (p_result == kLoadTooNew)
@@ -72,8 +72,13 @@ std::string load_failure_message(int p_result, const std::string& p_fileStamp, c
                ").\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
     std::string message = std::string("Invalid file. Please contact your designer and send this file to ") +
                           kSupportAddress + ".\r\nFile: \"" + p_fileName + "\"";
+    if (p_cutShort)
+        message += "\r\nThe file is cut short: it ends before the project it holds does, as a copy or a "
+                   "download that did not finish leaves it.";
+    else if (!p_reason.empty())
+        message += "\r\nThe file is damaged: what it holds cannot be read as a project.";
     if (!p_reason.empty())
-        message += "\r\nThe file could not be read: " + p_reason;
+        message += "\r\nTechnical reason: " + p_reason;
     return message;
 }
 
@@ -158,8 +163,6 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
         FinishLoad(kLoadInvalid, p_fileName);
         return kLoadInvalid;
     }
-    if (p_remember)
-        tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
 
     // The file read and parsed once, whether it replaces the project shown or is added to it: a
     // step of its own, whose Cancel keeps the project shown as it is.
@@ -179,11 +182,19 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
     }
     ProjectFileLoad file = std::move(*read);
 
-    // Added to the project shown, or replacing it.
+    // Added to the project shown, or replacing it; the question closed (Escape, its title bar)
+    // opens nothing.
     bool adding = false;
-    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
-        adding = MessageDlgCaptions("Add project to current one or replace the current one?", mtConfirmation,
-                                    {mbYes, mbNo}, {"Add project", "Replace"}, mbYes) == mrYes;
+    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0) {
+        const TModalResult answer =
+            MessageDlgCaptions("Add project to current one or replace the current one?", mtConfirmation,
+                               {mbYes, mbNo, mbCancel}, {"Add project", "Replace", "Cancel"}, mbYes);
+        if (answer != mrYes && answer != mrNo) {
+            restore_comment();
+            return kLoadInvalid;
+        }
+        adding = answer == mrYes;
+    }
     // Replacing a project that is not saved asks first, as closing it would.
     if (!adding && f_project && !FormCloseQuery()) {
         restore_comment();
@@ -227,6 +238,9 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             return kLoadInvalid;
         }
     }
+    // The file was read and its open not cancelled: the Open dialog starts in its folder next time.
+    if (p_remember)
+        tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     if (result == kLoadSuccess && adding) {
         result = file.AddTo(*f_project, true);
         if (result != kLoadSuccess)
@@ -235,7 +249,8 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
 
     if (result != kLoadSuccess) {
         restore_comment();
-        MessageDlg(load_failure_message(result, fileStamp, p_fileName, file.GetFailure()), mtError, {mbOK});
+        MessageDlg(load_failure_message(result, fileStamp, p_fileName, file.GetFailure(), file.GetCutShort()),
+                   mtError, {mbOK});
     } else {
         // What showed the project before goes.
         SetCurrentSail(nullptr, true);
@@ -250,7 +265,10 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             command->setVisible(false);
         f_mobileProject.Reset();
         f_sunPlaceHanded = false;
-        if (!adding) {
+        // What an added project makes is a combination no file holds yet.
+        if (adding) {
+            f_modified = true;
+        } else {
             f_project = std::move(candidate);
             f_modified = false;
         }
@@ -436,11 +454,16 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
         Notice(message);
         return;
     }
+    // The question closed (Escape, its title bar) takes nothing of this drawing.
     bool adding = false;
-    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0)
-        adding =
-            MessageDlgCaptions("Add elements to current project or replace the current project?",
-                               mtConfirmation, {mbYes, mbNo}, {"Add elements", "Replace"}, mbYes) == mrYes;
+    if (t_bateau* boat = GetCurrentBoat(); boat != nullptr && boat->Getrig().Getelements().GetCount() > 0) {
+        const TModalResult answer = MessageDlgCaptions(
+            "Add elements to current project or replace the current project?", mtConfirmation,
+            {mbYes, mbNo, mbCancel}, {"Add elements", "Replace", "Cancel"}, mbYes);
+        if (answer != mrYes && answer != mrNo)
+            return;
+        adding = answer == mrYes;
+    }
     if (adding) {
         f_commands.projects->setVisible(true);
     } else {
@@ -488,7 +511,6 @@ void TFormTarvanoProjectViewer::ImportDroppedDxf(const std::string& p_fileName, 
 void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fileName) {
     if (f_loadingBlocked || !file_exists(p_fileName))
         return;
-    tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     if (f_project && f_project->f_boats.GetCount() > 0) {
         t_MaterialsMappingList mappings;
         TFileStream file(p_fileName, fmOpenRead);
@@ -497,6 +519,8 @@ void TFormTarvanoProjectViewer::LoadMaterialMappingFile(const std::string& p_fil
         if (apply_material_mappings(*f_project->GetBoat0(), mappings) > 0)
             f_modified = true;
     }
+    // A file that did not read is not where the file dialogs start.
+    tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     RefreshViews();
 }
 

@@ -154,8 +154,11 @@ void MeasurePanel::FillMeasureElementList(QComboBox& p_combo, bool p_keepSelecti
 
 void MeasurePanel::RefreshMeasurePointLists(bool p_reset) {
     std::array<QString, 4> former;
-    for (int i = 0; i < 4; ++i)
+    std::array<QString, 4> formerNamed;
+    for (int i = 0; i < 4; ++i) {
         former[i] = CbPoint[i]->currentText();
+        formerNamed[i] = CBPointInterne[i]->currentText();
+    }
     FillMeasureElementList(*CbPoint[0], false);
     QStringList items;
     for (int k = 0; k < CbPoint[0]->count(); ++k)
@@ -166,14 +169,24 @@ void MeasurePanel::RefreshMeasurePointLists(bool p_reset) {
     }
     for (int i = 0; i < 4; ++i)
         SelectText(*CbPoint[i], former[i]);
-    if (!p_reset)
-        return;
-    for (int i = 0; i < 4; ++i)
-        if (!former[i].isEmpty() && CbPoint[i]->currentIndex() < 0)
+    // A point whose element or named point the boat no longer has (a sail closed, a frame taken
+    // away) goes with it, from the panel and from the view: its place would read as the origin.
+    bool changed = false;
+    for (int i = 0; i < 4; ++i) {
+        if (!former[i].isEmpty() && CbPoint[i]->currentIndex() < 0) {
+            changed = true;
             CbPointChange(i);
-    for (QLabel* label : {DistP1P2, dX, dY, dZ, LabelAngle, aX, aY, aZ})
-        label->clear();
+        } else if (!former[i].isEmpty()) {
+            FillMeasureSubPointList(i);
+            changed = changed || CBPointInterne[i]->currentText() != formerNamed[i];
+        }
+    }
+    if (p_reset)
+        for (QLabel* label : {DistP1P2, dX, dY, dZ, LabelAngle, aX, aY, aZ})
+            label->clear();
     UpdateMeasurePanel();
+    if (changed && TimerDisplayMesure.isActive())
+        ImageCheckMesureClick();
 }
 
 void MeasurePanel::FillMeasureSubPointList(int p_point) {
@@ -192,12 +205,17 @@ t_vect3 MeasurePanel::PointPosition(int p_point) const {
                                    CBPointInterne[p_point]->currentText().toStdString());
 }
 
+bool MeasurePanel::PointChosen(int p_point) const {
+    return !CbPoint[p_point]->currentText().isEmpty() &&
+           (CBPointInterne[p_point]->count() == 0 || !CBPointInterne[p_point]->currentText().isEmpty());
+}
+
 void MeasurePanel::UpdateMeasurePanel() {
     std::array<t_vect3, 4> p{};
     std::array<bool, 4> set{};
     for (int i = 0; i < 4; ++i) {
         p[i] = PointPosition(i);
-        set[i] = !CbPoint[i]->currentText().isEmpty();
+        set[i] = PointChosen(i);
         Xp[i]->setText(set[i] ? MeasureQt(FormatMeasureLength(p[i][0])) : QString());
         Yp[i]->setText(set[i] ? MeasureQt(FormatMeasureLength(p[i][1])) : QString());
         Zp[i]->setText(set[i] ? MeasureQt(FormatMeasureLength(p[i][2])) : QString());
@@ -267,9 +285,15 @@ void MeasurePanel::ImageCheckMesureClick() {
     view->ClearMeasurePoints();
     std::array<bool, 4> set{};
     for (int i = 0; i < 4; ++i)
-        set[i] = !CbPoint[i]->currentText().isEmpty();
-    if (!set[0] && !set[1])
+        set[i] = PointChosen(i);
+    if (!set[0] && !set[1]) {
+        // A measurement on show goes from the view at once.
+        if (TimerDisplayMesure.isActive()) {
+            TimerDisplayMesure.stop();
+            view->RefreshViews();
+        }
         return;
+    }
     const int points = f_kind == kMeasureAngle ? 4 : 2;
     for (int i = 0; i < points; ++i)
         if (set[i])

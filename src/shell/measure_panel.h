@@ -34,8 +34,9 @@ public:
     // Refills the element list of the combo from the current boat; with p_keepSelection the item
     // equal to the former text is selected again (none when it is gone).
     void FillMeasureElementList(QComboBox& p_combo, bool p_keepSelection);
-    // Refills the four element lists; with p_reset, points no longer listed are emptied (their
-    // change handlers run) and the results cleared.
+    // Refills the four element lists and the named points of the chosen elements; points whose
+    // element is no longer listed are emptied (their change handlers run), and the results and a
+    // measurement on show in the view follow; with p_reset the results are cleared first.
     void RefreshMeasurePointLists(bool p_reset);
     // Refills the named points of one point (0..3), keeping the selected one when still listed.
     void FillMeasureSubPointList(int p_point);
@@ -49,6 +50,9 @@ public:
     void CbPointChange(int p_point);
     void CBPointInterneChange(int p_point);
     t_vect3 PointPosition(int p_point) const;
+    // A point is chosen once its element is, and its named point too when the element has named
+    // points: an element alone stands for its frame's origin, which is no point of it.
+    bool PointChosen(int p_point) const;
     // The controls' own handlers, by point.
     void CbPoint1Change() { CbPointChange(0); }
     void CbPoint2Change() { CbPointChange(1); }

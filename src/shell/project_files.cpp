@@ -100,6 +100,9 @@ void prepare_loaded_project(t_TarvanoViewerProject& p_project) {
     t_elt3d_complexe& rig = boat->Getrig();
     rig.Setidentificateur(AddEllipsis(RemoveEllipsis(rig.Getidentificateur())));
     rig.SetlisteRessources(project_resources(p_project));
+    // Linked as the view links it before a build of its own, which this one spares it.
+    rig.reassigne_scene(&rig);
+    rig.reassigne_elementsAnnexes(rig.GetelementsAnnexes());
     rig.invalider3D();
     // Inside a step (the opening of a project), each part of the rig built and each sail fitted
     // is reported; a Cancel stops here, and the caller drops the project.
@@ -127,6 +130,11 @@ void prepare_loaded_project(t_TarvanoViewerProject& p_project) {
             return;
         boat->AjusterVoileSurTriangu(i, true, false, true, true);
     }
+    // A part hanging on a sail (a sheet on its clew) was built with the sail where it stood
+    // before the fit.
+    boat->RecalculerElementsSurVoiles();
+    // The view draws the rig built here, and builds it again only once something changes it.
+    boat->SetrecalculerAvantDessin(false);
 }
 
 t_VoileSk* first_drawn_sail(const t_bateau& p_boat) {

@@ -2,6 +2,7 @@
 
 #include "boat/bateau.h"
 #include "foundation/units.h"
+#include "platform/notifier.h"
 #include "rig/element_rig.h"
 #include "rig/mat.h"
 #include "rig/repere_mat.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -106,23 +108,25 @@ std::string format_degrees(float p_radians) {
     return shown == "-0.000" ? shown.substr(1) : shown;
 }
 
-// The field read as a length in the large unit; the current value when it does not read (or
-// reads as no finite number).
-float read_length_field(const QLineEdit& p_field, float p_current) {
+// The text read as a length in the large unit, in metres; none when it does not read (or reads as
+// no finite number).
+std::optional<float> read_length(const std::string& p_text) {
     int32_t error = 0;
-    const float value =
-        parse_measure_checked(p_field.text().toStdString(), internal_unit_of_measure(TM_LONGUEUR),
-                              large_length_unit(), TM_LONGUEUR, p_current, error);
-    return error != 0 || !std::isfinite(value) ? p_current : value;
+    const float value = parse_measure_checked(p_text, internal_unit_of_measure(TM_LONGUEUR),
+                                              large_length_unit(), TM_LONGUEUR, 0.0f, error);
+    if (error != 0 || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
-// The field read as degrees, in radians; the current angle, untouched, when it is not a (finite)
-// number.
-float read_angle_field(const QLineEdit& p_field, float p_current) {
+// The text read as degrees, in radians; none when it is not a (finite) number.
+std::optional<float> read_angle(const std::string& p_text) {
     int32_t error = 0;
-    const double degrees = text_to_float_checked(p_field.text().toStdString(), 0.0, error);
+    const double degrees = text_to_float_checked(p_text, 0.0, error);
     const auto radians = static_cast<float>(degrees * std::numbers::pi / 180.0);
-    return error != 0 || !std::isfinite(radians) ? p_current : radians;
+    if (error != 0 || !std::isfinite(radians))
+        return std::nullopt;
+    return radians;
 }
 
 } // namespace
@@ -354,9 +358,14 @@ t_element3D* RigStructurePanel::GetSelectedElement() const {
     return const_cast<t_element3D*>(static_cast<const t_element3D*>(element));
 }
 
+std::array<QLineEdit*, 6> RigStructurePanel::Fields() const {
+    return {EditPosX, EditPosY, EditPosZ, EditAngleX, EditAngleY, EditAngleZ};
+}
+
 void RigStructurePanel::ClearFields() {
-    for (QLineEdit* field : {EditPosX, EditPosY, EditPosZ, EditAngleX, EditAngleY, EditAngleZ})
+    for (QLineEdit* field : Fields())
         field->clear();
+    f_shownTexts.fill(QString());
     LabelUnit->clear();
     TBXItemUpdateElem->hide();
 }
@@ -368,12 +377,13 @@ void RigStructurePanel::TreeViewRigClick() {
     t_element3D* element = GetSelectedElement();
     bool shown = false;
     const auto show = [this, &shown](t_vect3 p_position, t_vect3 p_angles) {
-        EditPosX->setText(QString::fromStdString(format_large_length(p_position[0])));
-        EditPosY->setText(QString::fromStdString(format_large_length(p_position[1])));
-        EditPosZ->setText(QString::fromStdString(format_large_length(p_position[2])));
-        EditAngleX->setText(QString::fromStdString(format_degrees(p_angles[0])));
-        EditAngleY->setText(QString::fromStdString(format_degrees(p_angles[1])));
-        EditAngleZ->setText(QString::fromStdString(format_degrees(p_angles[2])));
+        const std::array<QLineEdit*, 6> fields = Fields();
+        for (size_t i = 0; i < 3; ++i) {
+            fields[i]->setText(QString::fromStdString(format_large_length(p_position[i])));
+            fields[i + 3]->setText(QString::fromStdString(format_degrees(p_angles[i])));
+        }
+        for (size_t i = 0; i < fields.size(); ++i)
+            f_shownTexts[i] = fields[i]->text();
         shown = true;
     };
     if (element != nullptr) {
@@ -392,47 +402,85 @@ void RigStructurePanel::TreeViewRigClick() {
     TBXItemUpdateElem->show();
 }
 
+bool RigStructurePanel::ReadFields(const t_vect3& p_position, const t_vect3& p_angles, t_vect3& pv_position,
+                                   t_vect3& pv_angles) {
+    static constexpr std::array<const char*, 6> names = {"The position X", "The position Y", "The position Z",
+                                                         "The angle X",    "The angle Y",    "The angle Z"};
+    const std::array<QLineEdit*, 6> fields = Fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const bool length = i < 3;
+        float& value = length ? pv_position[i] : pv_angles[i - 3];
+        value = length ? p_position[i] : p_angles[i - 3];
+        // A field left as it was shown keeps the value exactly, not as rounded for the field.
+        const QString text = fields[i]->text();
+        if (text == f_shownTexts[i] && !text.isEmpty())
+            continue;
+        const std::string typed = text.toStdString();
+        const std::optional<float> read = length ? read_length(typed) : read_angle(typed);
+        if (!read) {
+            const std::string example =
+                f_shownTexts[i].isEmpty() ? std::string("0") : f_shownTexts[i].toStdString();
+            say_not_read(names[i], typed,
+                         length
+                             ? "a length in " + unit_symbol(large_length_unit(), TM_LONGUEUR, true, false) +
+                                   ", such as " + example
+                             : "an angle in degrees, such as " + example);
+            fields[i]->setFocus();
+            fields[i]->selectAll();
+            return false;
+        }
+        value = *read;
+    }
+    return true;
+}
+
 void RigStructurePanel::TBXItemUpdateElemClick() {
     t_bateau* boat = f_boat ? f_boat() : nullptr;
     t_element3D* element = GetSelectedElement();
     if (boat == nullptr || element == nullptr)
         return;
-    const auto read_position = [this](t_vect3 p_current) {
-        return t_vect3{read_length_field(*EditPosX, p_current[0]), read_length_field(*EditPosY, p_current[1]),
-                       read_length_field(*EditPosZ, p_current[2])};
-    };
-    const auto read_angles = [this](t_vect3 p_current) {
-        return t_vect3{read_angle_field(*EditAngleX, p_current[0]),
-                       read_angle_field(*EditAngleY, p_current[1]),
-                       read_angle_field(*EditAngleZ, p_current[2])};
-    };
-    bool applied = false;
+    t_pElt* params = element->GetpElt();
+    auto* frame = dynamic_cast<t_repere_cplx*>(element);
+    if (params == nullptr && frame == nullptr)
+        return;
+    // Every field read before anything moves: one that does not read is said and nothing changes.
+    t_vect3 paramsPosition{};
+    t_vect3 paramsAngles{};
+    t_vect3 framePosition{};
+    t_vect3 frameAngles{};
+    if (params != nullptr && !ReadFields(params->posi, params->angles, paramsPosition, paramsAngles))
+        return;
+    if (frame != nullptr &&
+        !ReadFields(frame->GetTranslation(), frame->GetRotation(), framePosition, frameAngles))
+        return;
+    bool changed = false;
     // 1. An element with parameters; a rig element takes them inside an update.
-    if (t_pElt* params = element->GetpElt()) {
+    if (params != nullptr && (paramsPosition != params->posi || paramsAngles != params->angles)) {
         auto* rigElement = dynamic_cast<t_ElementRig*>(element);
         if (rigElement != nullptr)
             rigElement->BeginUpdate();
-        params->posi = read_position(params->posi);
-        params->angles = read_angles(params->angles);
+        params->posi = paramsPosition;
+        params->angles = paramsAngles;
         if (rigElement != nullptr)
             rigElement->EndUpdate();
         element->ReInitFromParams(true);
-        applied = true;
+        changed = true;
     }
     // 2. A frame.
-    if (auto* frame = dynamic_cast<t_repere_cplx*>(element)) {
-        frame->SetTranslation(read_position(frame->GetTranslation()));
-        frame->SetRotation(read_angles(frame->GetRotation()));
+    if (frame != nullptr &&
+        (framePosition != frame->GetTranslation() || frameAngles != frame->GetRotation())) {
+        frame->SetTranslation(framePosition);
+        frame->SetRotation(frameAngles);
         frame->ReInitFromParams(true);
-        applied = true;
+        changed = true;
     }
-    if (!applied)
-        return;
-    // 3. The rig recomputed before the next drawing, the views refreshed.
-    boat->Getrig().invalider3D();
-    boat->SetrecalculerAvantDessin(true);
-    if (f_refreshViews)
-        f_refreshViews();
+    // 3. Only a change is recomputed and refreshed, which the project then stores.
+    if (changed) {
+        boat->Getrig().invalider3D();
+        boat->SetrecalculerAvantDessin(true);
+        if (f_refreshViews)
+            f_refreshViews();
+    }
     TreeViewRig->setFocus();
 }
 

@@ -3,8 +3,12 @@
 // serves to move imported objects and sub-projects in the scene. Beside it stands its resize bar.
 #pragma once
 
+#include "foundation/types.h"
+
+#include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -58,8 +62,9 @@ public:
     void SelectRigElement(const t_element3D* p_element);
     // The selected node's element shown in the fields, or the fields cleared.
     void TreeViewRigClick();
-    // The fields applied to the selected element; the rig is then recomputed and the views
-    // refreshed. Fields that do not read keep their value.
+    // The fields applied to the selected element; when that changed it, the rig is then
+    // recomputed and the views refreshed. A field that does not read is said, with what to type,
+    // and nothing changes.
     void TBXItemUpdateElemClick();
 
     // The selected node's element when it is still in the current boat's rig, else none.
@@ -82,7 +87,13 @@ public:
     QPushButton* TBXItemUpdateElem = nullptr;
 
 private:
+    // The six fields: position X, Y, Z, then angles X, Y, Z.
+    std::array<QLineEdit*, 6> Fields() const;
     void ClearFields();
+    // The fields read over the placement p_position, p_angles (radians) into pv_position,
+    // pv_angles; false, once the first field that does not read was said and given the focus.
+    bool ReadFields(const t_vect3& p_position, const t_vect3& p_angles, t_vect3& pv_position,
+                    t_vect3& pv_angles);
 
     std::function<t_bateau*()> f_boat;
     std::function<void()> f_refreshViews;
@@ -90,6 +101,8 @@ private:
     // elements of the nodes expanded when the rebuild began.
     const void* f_lastSelected = nullptr;
     std::set<const void*> f_expanded;
+    // The fields' texts as they were shown for the element.
+    std::array<QString, 6> f_shownTexts;
     bool f_rebuilding = false;
     bool f_selecting = false;
 };

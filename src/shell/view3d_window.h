@@ -21,6 +21,7 @@ namespace tv {
 struct t_configVisu;
 class t_VoileSk;
 class t_bateau;
+class t_element3D;
 struct RgbaPicture;
 
 class View3DWindow {
@@ -62,6 +63,9 @@ public:
     virtual void SetPanRotateBarVisible(bool p_visible) = 0;
     virtual bool IsPanRotateBarVisible() const = 0;
     virtual void SetContinuousSelection(bool p_on) = 0;
+    // A picked element of the view's scene as the user is shown it: a part of a sail's drawing
+    // named by its sail (and panel), anything else by its identifier and kind.
+    virtual std::string PickCaption(const t_element3D& p_element) = 0;
     // One step of the sleep-mode animation: a small turn of the camera about the vertical.
     virtual void SleepModeStep() = 0;
     // A named set of the view's display switches, then the scene rebuilt.

@@ -176,6 +176,10 @@ void VisuSkeletonView::SetContinuousSelection(bool p_on) {
     f_window.GetViewer().GetRenderer().SetSelectionContinue(p_on);
 }
 
+std::string VisuSkeletonView::PickCaption(const t_element3D& p_element) {
+    return f_window.PickCaption(p_element);
+}
+
 void VisuSkeletonView::SleepModeStep() {
     f_window.SleepModeStep();
 }

@@ -35,6 +35,7 @@ public:
     void SetPanRotateBarVisible(bool p_visible) override;
     bool IsPanRotateBarVisible() const override;
     void SetContinuousSelection(bool p_on) override;
+    std::string PickCaption(const t_element3D& p_element) override;
     void SleepModeStep() override;
     void ApplyViewConfig(const t_configVisu& p_config) override;
     void Wheel(QWheelEvent& p_event) override;

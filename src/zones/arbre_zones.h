@@ -215,6 +215,10 @@ public:
     // aside (f_couturesRefusees), the reason is logged and -1 returned, so that the panels of the
     // seams accepted still tile the zone.
     int32_t ajouter_couture(std::unique_ptr<t_couture> p_couture);
+    // Appends a seam read from a file as ajouter_couture does, but keeps it even when it cannot
+    // bound panels: what the file holds is written back as it was read, and its panels are those
+    // the zone makes of it. pv_raison says why it cannot (RaisonCoutureNonPlacable), or is empty.
+    int32_t AjouterCoutureLue(std::unique_ptr<t_couture> p_couture, std::string& pv_raison);
     // Why the seam cannot bound panels of this zone: an end that lies on no segment of the zone's
     // outline (a line that missed the outline gives no crossings), or two ends at one point.
     // Empty when it can, or when the zone has no outline to judge by.
@@ -684,7 +688,7 @@ public:
     // the far end. The slide seam listed at p_iSlide is moved there while p_iSlide is below
     // p_nbSlidesIni, else a new slide seam is added; it takes the offset, its mode and the
     // no-contour-change switch, and p_iSlide moves on. None, p_iSlide unchanged, when the line
-    // does not cross the outline.
+    // does not cross the outline or the zone refuses the new slide.
     t_couture* NouvelleCoutureSlide(t_vect2 p_point2d1, t_vect2 p_point2d2, int32_t& p_iSlide,
                                     int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
                                     float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour);
@@ -1823,6 +1827,8 @@ private:
     std::unique_ptr<t_liste_infosLatte>* ListeEtDrapeauInfos(t_TypeCouture p_type, bool*& pv_ok);
     // Marks the five edge lists out of date: they are made from the seam list.
     void OublierInfosBords();
+    // Appends the seam with the entries it brings, placeable or not.
+    int32_t InsererCouture(std::unique_ptr<t_couture> p_couture);
     // The three ways a setting is stored: always, invalidating the seams; on a change,
     // invalidating everything; and the same for a float, where not-a-number always counts as a
     // change.

@@ -88,8 +88,7 @@ std::string t_arbre_zones::RaisonCoutureNonPlacable(const t_couture& p_couture) 
 
 int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
     TV_EXPECTS(p_couture != nullptr);
-    const int32_t typePlan = GetType_Plan();
-    if (plan_a_panneaux_entre_coutures(typePlan)) {
+    if (plan_a_panneaux_entre_coutures(GetType_Plan())) {
         const std::string raison = RaisonCoutureNonPlacable(*p_couture);
         if (!raison.empty()) {
             Log("Seam refused" + (f_identificateurZone.empty() ? "" : " by zone " + f_identificateurZone) +
@@ -98,6 +97,18 @@ int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
             return -1;
         }
     }
+    return InsererCouture(std::move(p_couture));
+}
+
+int32_t t_arbre_zones::AjouterCoutureLue(std::unique_ptr<t_couture> p_couture, std::string& pv_raison) {
+    TV_EXPECTS(p_couture != nullptr);
+    pv_raison =
+        plan_a_panneaux_entre_coutures(GetType_Plan()) ? RaisonCoutureNonPlacable(*p_couture) : std::string();
+    return InsererCouture(std::move(p_couture));
+}
+
+int32_t t_arbre_zones::InsererCouture(std::unique_ptr<t_couture> p_couture) {
+    const int32_t typePlan = GetType_Plan();
     std::unique_ptr<t_liste_NoeudModifContour> reference;
     if (typePlan == kPlanKindBattens)
         reference = std::make_unique<t_liste_NoeudModifContour>(GetListeNoeudPourModifContour());

@@ -179,7 +179,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
             if (!f_couture_mailleur)
                 ShowMessage(kMsgSansCoutureMailleur + f_identificateurZone + ")");
             else if (p_IsZoneModified)
-                f_couture_mailleur->reconstruireCouture(f_contour_zone.get());
+                f_couture_mailleur->reconstruireCoutureEtPlacerUV(f_contour_zone.get());
             else
                 f_couture_mailleur->reconstruireCoutureSelonContraintes(f_contour_zone.get());
         }

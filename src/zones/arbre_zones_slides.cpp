@@ -442,7 +442,11 @@ t_couture* t_arbre_zones::NouvelleCoutureSlide(t_vect2 p_point2d1, t_vect2 p_poi
                                                     dispositions_slide(), true, false, false, 0);
         nouvelle->SetTypeCouture(t_TypeCouture::H_Slide);
         slide = nouvelle.get();
-        ajouter_couture(std::move(nouvelle));
+        // A slide the zone cannot place (its ends at one point) is none.
+        if (ajouter_couture(std::move(nouvelle)) < 0) {
+            retirer_couture(slide, true);
+            return nullptr;
+        }
     }
     slide->SetParamLongueurLatte(p_offSet);
     slide->SetTypeParamLongueurLatte(static_cast<int8_t>(p_OffsetMode));

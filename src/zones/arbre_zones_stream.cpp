@@ -311,6 +311,18 @@ std::string message_couture_zone(const std::string& p_alias, const std::string& 
            "(See zone seam in zone \"" + p_alias + "\" [" + p_identificateur + "])";
 }
 
+// The stored seams of a zone that it cannot place, each with its rank, curve identifier and reason.
+std::string message_coutures_non_placables(const std::string& p_alias, const std::string& p_identificateur,
+                                           const std::vector<std::string>& p_coutures) {
+    std::string texte = "This sail holds seams that zone " + (p_alias.empty() ? "" : "\"" + p_alias + "\" ") +
+                        "[" + p_identificateur +
+                        "] cannot place on its outline. They are kept and saved as they were read; the "
+                        "panels beside them may not be drawn as designed.";
+    for (const std::string& couture : p_coutures)
+        texte += kSautDeLigne + couture;
+    return texte;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -455,6 +467,15 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
     const auto lire = [&](int32_t p_type, const ReglagesCouture& p_reglages) {
         return lire_couture(*this, s, p_version, p_type, p_reglages, p_useSeamCornerIdsFromFile, erreur);
     };
+    // A stored seam stays, even one the zone cannot place: dropped, it was missing from the next
+    // save. Those are said once the record is read, as far as the zone still holds them then.
+    std::vector<const t_couture*> nonPlacables;
+    const auto ajouter_lue = [&](std::unique_ptr<t_couture> p_couture) {
+        std::string raison;
+        const int32_t indice = AjouterCoutureLue(std::move(p_couture), raison);
+        if (!raison.empty())
+            nonPlacables.push_back(get_couture(indice));
+    };
 
     // ---- L1 to L3: the slide rules ----
     {
@@ -483,7 +504,7 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
         // The oldest records hold the seams and nothing else.
         const int32_t n = s.ReadCount(kOctetsMinElement);
         for (int32_t i = 0; i < n; ++i)
-            ajouter_couture(lire(kTypeCouturePlain, kReglagesCouture));
+            ajouter_lue(lire(kTypeCouturePlain, kReglagesCouture));
     } else {
         // ---- L4 to L9: the meshing guide and the panel delimitation ----
         Setcouture_mailleur(lire(kTypeCouturePlain, kReglagesGuide));
@@ -518,7 +539,7 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
             const int32_t n = s.ReadCount(kOctetsMinElement);
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t type = v.IsAfter("03022003") ? s.ReadInt32() : kTypeCouturePlain;
-                ajouter_couture(lire(type, kReglagesCouture));
+                ajouter_lue(lire(type, kReglagesCouture));
             }
             finStockees = NbCoutures();
         }
@@ -554,9 +575,11 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
             f_ListeScriptStringSail->vider();
         // A zone with string-sail scripts takes its seams from them alone: its record stores none,
         // and a seam found there anyway would give the zone panels that its next save drops.
-        if (f_ListeScriptStringSail->GetCount() > 0)
+        if (f_ListeScriptStringSail->GetCount() > 0) {
             for (int32_t i = finStockees - 1; i >= premiereStockee; --i)
                 retirer_couture(i, true);
+            nonPlacables.clear();
+        }
         if (f_ListeScriptStringSail->GetCount() > 0 && !p_optimisation_NoYarnScriptCalculation)
             Reconstruire_StringSail(false);
         // A zone with paired seams takes its seams from the pairs alone, and lays them at every
@@ -597,6 +620,18 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
 
     if (f_scriptSlidesActifs)
         Script_reconstruire_Slides();
+    std::vector<std::string> dites;
+    for (const t_couture* couture : nonPlacables)
+        if (const int32_t indice = GetIndiceCouture(couture); indice >= 0) {
+            const std::string raison = RaisonCoutureNonPlacable(*couture);
+            if (raison.empty())
+                continue;
+            const std::string& id = couture->GetCurveID();
+            dites.push_back("[Seam " + std::to_string(indice + 1) + (id.empty() ? "" : ", CurveID: " + id) +
+                            "] " + raison);
+        }
+    if (!dites.empty())
+        Notice(message_coutures_non_placables(f_alias_utilisateur, f_identificateurZone, dites));
 }
 
 void t_arbre_zones::FusionnerInfosPanneauxStockes(const t_listeInfoPanneau& p_panneaux,

@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace tv {
@@ -339,6 +340,34 @@ TEST_F(BoatTest, SingleElementUnderANewFrameJoinsTheRootWithTheFrameName) {
     TStringList named = list_of(kGenois);
     b.InitialiserWithStringList(&named, "Rig", "/data/other.des", true, false);
     EXPECT_EQ(b.Getrig().Getelements().get_element(1)->Getidentificateur(), "GENOIS");
+}
+
+// A combination of projects is saved as the frames of its sub-projects; read into a new frame
+// (opened, or added to a boat), each frame goes straight under the root, where it stays a
+// sub-project of its own, and the sails follow their positionings. Frames among other elements
+// stay inside the new frame.
+TEST_F(BoatTest, SubProjectFramesReadIntoANewFrameStayFramesOfTheRoot) {
+    const Lines twoFrames = {"{", "[GEOCHORD", "nom=A", "]", "}", "{", "[GEOCHORD", "nom=B", "]", "}"};
+    for (const bool adding : {false, true}) {
+        t_bateau b;
+        TStringList first = list_of(concat({kSupport, kGrandVoile}));
+        b.InitialiserWithStringList(&first, "Rig", "/p/first.xvk", false, true);
+        test::ByteBuilder bytes;
+        boat(bytes, {{"x", 1, "N1"}}, twoFrames);
+        b.LoadBoatFromStream(*bytes.stream(), stamp, nullptr, "/p/saved.xvk", adding, true);
+        const t_liste_elements_3d& root = b.Getrig().Getelements();
+        ASSERT_EQ(root.GetCount(), adding ? 3 : 2) << adding;
+        for (int32_t i = adding ? 1 : 0; i < root.GetCount(); ++i)
+            EXPECT_EQ(typeid(*root.get_element(i)), typeid(t_repere_cplx)) << adding << i;
+        const int32_t k = b.Getliste_voiles().get_indiceTriBateau(b.Getliste_voiles().GetCount() - 1);
+        ASSERT_GE(k, 0) << adding;
+        EXPECT_EQ(b.Getliste_triangu().get_element(k)->Getidentificateur(), "B") << adding;
+    }
+    t_bateau mixed;
+    TStringList lines = list_of(concat({{"{", "[GEOCHORD", "nom=A", "]", "}"}, kGenois}));
+    mixed.InitialiserWithStringList(&lines, "Rig", "/p/mixed.xvk", false, true);
+    ASSERT_EQ(mixed.Getrig().Getelements().GetCount(), 1);
+    EXPECT_EQ(mixed.Getrig().Getelements().get_element(0)->Getidentificateur(), "mixed\xE2\x80\xA6");
 }
 
 TEST(Ellipsis, AddedOnceAndRemovedAsOneCharacter) {

@@ -347,6 +347,40 @@ TEST_F(ProjectTest, PicturesThatAreAbsentOrDoNotDecode) {
     }
 }
 
+// A picture with detail in it, which encoding a decoded JPEG again changes.
+RgbaPicture textured_picture() {
+    RgbaPicture picture;
+    picture.width = 40;
+    picture.height = 30;
+    picture.pixels.resize(40 * 30 * 4);
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 7919 % 251);
+    return picture;
+}
+
+TEST_F(ProjectTest, PicturesReadAreWrittenAsReadUntilChanged) {
+    t_TarvanoViewerProject p;
+    p.f_showLogo = 1;
+    p.f_logo = textured_picture();
+    p.f_showBackground = 1;
+    p.f_background = textured_picture();
+    p.f_showPicture = 1;
+    p.f_picture = textured_picture();
+    const Bytes once = saved(p);
+    t_TarvanoViewerProject r;
+    ASSERT_EQ(load(r, once), 0);
+    EXPECT_EQ(saved(r), once);
+
+    // A picture changed after reading is encoded anew; it reads back as that picture, near enough.
+    r.f_background.pixels.assign(r.f_background.pixels.size(), 90);
+    const Bytes changed = saved(r);
+    EXPECT_NE(changed, once);
+    t_TarvanoViewerProject c;
+    ASSERT_EQ(load(c, changed), 0);
+    EXPECT_NEAR(c.f_background.At(20, 15)[0], 90, 2);
+    EXPECT_EQ(saved(c), changed);
+}
+
 TEST_F(ProjectTest, NewerFileGivesItsVersionAndReadsNothing) {
     for (bool garbage : {false, true}) {
         t_TarvanoViewerProject p;

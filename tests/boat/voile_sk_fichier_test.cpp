@@ -7,6 +7,7 @@
 #include "seams/liste_coutures.h"
 #include "seams/seam_dispositions.h"
 #include "support/recording_notifier.h"
+#include "support/stamps.h"
 #include "support/temp_dir.h"
 #include "surface/groupe_tissu.h"
 #include "zones/arbre_zones.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -142,6 +144,32 @@ TEST(SailFile, ACopyHasItsOwnDesignAndSharesTheReferencePoints) {
     EXPECT_EQ(copy->GetlisteVariableNamesUnChecked().IndexOf("LUFF"), 0);
     EXPECT_EQ(copy->GetlistePtsRefPanneau3d2dPartage(), sail->GetlistePtsRefPanneau3d2dPartage());
     expect_same_design(design_bytes(*copy), design_bytes(*sail));
+}
+
+// A design whose cut plan holds a seam with an end that names no corner. Read, the sail says once
+// that its zone cannot place it, keeps it and writes it back as it was read. A copy, made through
+// the design, says it to the log only: the 3D view copies the sails it shows, and the notice came
+// up again for every copy.
+TEST(SailFile, ASeamItsZoneCannotPlaceIsSaidOnceAndWrittenBackAsRead) {
+    const auto sail = design_sail();
+    std::vector<uint8_t> design = design_bytes(*sail);
+    ASSERT_TRUE(test::name_no_corner_before_start(
+        design, *sail->GetPlanDeCoupe()->Getarbre_zones()->get_couture(1), test::stamp_of(kSailStreamStamp)));
+    test::RecordingNotifier notifier;
+    t_VoileSk read;
+    ASSERT_TRUE(load_all(read, *stream_of(design)));
+    ASSERT_EQ(read.GetPlanDeCoupe()->Getarbre_zones()->NbCoutures(), 2);
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_NE(notifier.notices[0].find("] an end lies on no segment of the zone's outline"),
+              std::string::npos)
+        << notifier.notices[0];
+    expect_same_design(design_bytes(read), design);
+
+    const std::unique_ptr<t_element3D> copy = read.get_copy();
+    EXPECT_EQ(notifier.notices.size(), 1u);
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(std::count(notifier.logs.begin(), notifier.logs.end(), notifier.notices[0]), 1);
+    expect_same_design(design_bytes(dynamic_cast<t_VoileSk&>(*copy)), design);
 }
 
 // A design of the sail written with the stamp p_version, the fibre plan shown on top.

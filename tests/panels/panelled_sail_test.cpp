@@ -1,14 +1,16 @@
 // A mainsail cut into panels by seams across its root zone, as a program cuts it: the panel
 // display element draws every panel, in order, tiling the zone from the foot to the head; seams
-// that cannot be placed are refused with their reason; and a sail of a thousand panels holds in
-// its display elements as many nodes as its panels draw.
+// that cannot be placed are refused with their reason, unless a file held them; and a sail of a
+// thousand panels holds in its display elements as many nodes as its panels draw.
 #include "panelled_sail_fixture.h"
 
 #include "support/recording_notifier.h"
 
+#include "platform/stream.h"
 #include "scene/element3d.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
+#include "support/stamps.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 
@@ -133,6 +135,70 @@ TEST(PanelledSail, SeamsThatCannotBePlacedAreRefusedWithTheirReason) {
     std::unique_ptr<t_couture> back = zone.retirer_couture(kept, false);
     EXPECT_EQ(back.get(), kept);
     EXPECT_EQ(zone.retirer_couture(kept, true), nullptr);
+}
+
+// The root zone's record, and a zone read from one.
+std::vector<uint8_t> record_of(t_arbre_zones& p_zone) {
+    TMemoryStream s;
+    p_zone.EcrireZoneToStream(s, test::stamp_of("03052024"), false, nullptr, nullptr);
+    return s.Bytes();
+}
+
+void read_record(t_arbre_zones& p_zone, const std::vector<uint8_t>& p_record) {
+    TMemoryStream s;
+    s.WriteBuffer(p_record.data(), static_cast<int64_t>(p_record.size()));
+    s.SetPosition(0);
+    p_zone.LireZoneFromStream(s, test::stamp_of("03052024"), nullptr, true, false, true);
+    ASSERT_EQ(s.GetPosition(), s.GetSize());
+}
+
+// The panels' outlines, in order.
+std::vector<std::vector<t_vect2>> panel_outlines(t_arbre_zones& p_zone) {
+    std::vector<std::vector<t_vect2>> outlines;
+    for (int32_t k = 0; k < p_zone.GetNbPanneaux(); ++k) {
+        const t_polygone_2d& outline = p_zone.get_contour_interne(k);
+        outlines.emplace_back(outline.Elements().begin(), outline.Elements().end());
+    }
+    return outlines;
+}
+
+// A designer's file can hold a seam whose end names no corner (written by a zone that measured
+// none): reading places that end on no outline segment. Such a seam is kept where reading puts it
+// with the panels the zone makes of it, said once, and saved as it was read: dropped by the zone,
+// it was missing from the next save.
+TEST(PanelledSail, AStoredSeamItsZoneCannotPlaceIsKeptSaidAndSavedAsRead) {
+    std::vector<uint8_t> record;
+    {
+        test::PanelledMainsail written;
+        const auto [low, high] = written.projected_heights();
+        written.add_seams(5, low, high);
+        record = record_of(written.zone());
+        ASSERT_TRUE(test::name_no_corner_before_start(record, *written.zone().get_couture(1),
+                                                      test::stamp_of("03052024")));
+    }
+
+    test::PanelledMainsail first;
+    test::RecordingNotifier notifier;
+    read_record(first.zone(), record);
+    ASSERT_EQ(first.zone().NbCoutures(), 4);
+    EXPECT_EQ(first.zone().get_couture(1)->Getip1(), -1);
+    EXPECT_EQ(first.zone().GetNbPanneaux(), 5);
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_NE(notifier.notices[0].find("cannot place on its outline"), std::string::npos)
+        << notifier.notices[0];
+    EXPECT_NE(notifier.notices[0].find("[Seam 2] an end lies on no segment of the zone's outline"),
+              std::string::npos)
+        << notifier.notices[0];
+    const std::vector<std::vector<t_vect2>> panels = panel_outlines(first.zone());
+    EXPECT_EQ(static_cast<int32_t>(panels_of(first.plan).size()), 5);
+
+    const std::vector<uint8_t> saved = record_of(first.zone());
+    EXPECT_EQ(saved, record);
+    test::PanelledMainsail second;
+    read_record(second.zone(), saved);
+    ASSERT_EQ(second.zone().NbCoutures(), 4);
+    EXPECT_EQ(panel_outlines(second.zone()), panels);
+    EXPECT_EQ(record_of(second.zone()), saved);
 }
 
 TEST(PanelledSail, AThousandPanelsHoldTheNodesTheyDraw) {

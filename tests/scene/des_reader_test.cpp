@@ -188,7 +188,7 @@ TEST_F(DesReaderTest, FrameWithAnAnchor) {
     ASSERT_EQ(target.Getelements().GetCount(), 1);
     t_repere_cplx& f = frame(0);
     EXPECT_EQ(f.GetClassName(), "t_repere_cplx");
-    EXPECT_EQ(f.Getidentificateur(), "FRAME ONE");
+    EXPECT_EQ(f.Getidentificateur(), "frame one");
     EXPECT_EQ(f.Getposition(), mat44_from_angles_translation({0, -kPi / 2, 0}, {1, 2, 3}, true));
     ASSERT_EQ(f.Getelements().GetCount(), 1);
     t_element3D* anchor = child(f, 0);
@@ -335,11 +335,11 @@ TEST_F(DesReaderTest, UnclosedElementsAndFramesStayOut) {
         lines.Add(line);
     ReadDesScene("", &lines, other, nullptr, nullptr, nullptr, "");
     ASSERT_EQ(other.Getelements().GetCount(), 1);
-    EXPECT_EQ(other.Getelements().get_element(0)->Getidentificateur(), "KEPT");
+    EXPECT_EQ(other.Getelements().get_element(0)->Getidentificateur(), "kept");
     EXPECT_TRUE(notifier.messages.empty());
 }
 
-// Frames named in code, nested, with their placements; frames keep their names upper-cased.
+// Frames named in code, nested, with their placements.
 std::unique_ptr<t_repere_cplx> named_frame(const std::string& p_name, t_vect3 p_translation) {
     auto frame = std::make_unique<t_repere_cplx>();
     frame->Setidentificateur(p_name);
@@ -441,7 +441,7 @@ TEST_F(DesReaderTest, ResultsSetFrameAsItsWriterWritesIt) {
     EXPECT_THAT(params.descriptions, testing::ElementsAre("description=(batch.fsi)"));
     EXPECT_EQ(set.Getidentificateur(), "Run 1");
     expect_near(mat44_get_translation(set.Getposition()), {0, 0, 1});
-    EXPECT_EQ(names_below(set), std::vector<std::string>{"INNER"});
+    EXPECT_EQ(names_below(set), std::vector<std::string>{"inner"});
     EXPECT_EQ(params_of(*child(target, 1)).chemin, "../elsewhere") << "a batch file name is kept as read";
     EXPECT_TRUE(notifier.messages.empty()) << "nothing is opened there";
 }

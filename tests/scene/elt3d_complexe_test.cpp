@@ -490,7 +490,7 @@ TEST(FrameTest, ReadsItsOwnLinesAndPlacesItself) {
     EXPECT_FALSE(read("locked=1"));
     EXPECT_EQ(frame.GetTranslation(), (t_vect3{1, 2, 3}));
     EXPECT_FLOAT_EQ(frame.GetRotation()[1], -kPiComplexe / 2);
-    EXPECT_EQ(frame.Getidentificateur(), "PORT SPREADER");
+    EXPECT_EQ(frame.Getidentificateur(), "port spreader");
     EXPECT_FALSE(frame.GetaDessiner());
 
     frame.ReInitFromParams(false);
@@ -502,7 +502,7 @@ TEST(FrameTest, ReadsItsOwnLinesAndPlacesItself) {
     TStringList list;
     frame.SetRotation({0, 0, 0});
     frame.Ecrire_DansStringList(list, "", nullptr, false, false);
-    EXPECT_EQ(lines_of(list), (std::vector<std::string>{"{", "nom=PORT SPREADER", "visible=0",
+    EXPECT_EQ(lines_of(list), (std::vector<std::string>{"{", "nom=port spreader", "visible=0",
                                                         "translation=(2,4,6)", "rotation=(0,0,0)", "}"}));
 
     std::unique_ptr<t_element3D> copy = frame.get_copy();

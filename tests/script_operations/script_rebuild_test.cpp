@@ -221,6 +221,79 @@ TEST(ScriptRebuild, ASeamWithCoincidentEndsCountsAsNone) {
     EXPECT_EQ(z.zone().NbCoutures(), 0);
 }
 
+// A seam a search lays whose first end lies on no outline segment: the zone refuses it. Every way
+// the driver adds a seam counts the refused seam as none, and the panel before the place it would
+// have taken, which the seams already laid bound, keeps its records.
+TEST(ScriptRebuild, ASeamTheZoneRefusesCountsAsNoneAndLeavesThePanelsBeforeIt) {
+    const auto refused = [](t_arbre_zones& p_zone) {
+        std::unique_ptr<t_couture> seam = rebuild_seam_at(p_zone, 2.2f);
+        seam->Setip1(-1);
+        return seam;
+    };
+    const struct {
+        const char* name;
+        T_TypeDecoupe kind;
+        std::function<void(ScriptSeamSearches&)> fake;
+    } cases[] = {
+        {"one seam, iterated", T_TypeDecoupe::TD_RadialBG,
+         [&](ScriptSeamSearches& p_s) {
+             p_s.Script_RechercherCoutureRadiale =
+                 [&](t_arbre_zones& p_zone, t_reference_decoupe&, t_correction_decoupe&, T_BlocScriptDecoupe&,
+                     int32_t, const t_polygone_2d&, const t_polygone_2d&) { return refused(p_zone); };
+         }},
+        {"block patch", T_TypeDecoupe::TD_PatchBlocBG,
+         [&](ScriptSeamSearches& p_s) {
+             p_s.Script_RechercherCouturePatchBloc = [&](t_arbre_zones& p_zone, t_reference_decoupe&,
+                                                         t_correction_decoupe&, T_BlocScriptDecoupe&,
+                                                         int32_t) { return refused(p_zone); };
+         }},
+        {"finger pair", T_TypeDecoupe::TD_PatchDoigtsBG,
+         [&](ScriptSeamSearches& p_s) {
+             p_s.Script_RechercherCouturesDoigts =
+                 [&](t_arbre_zones& p_zone, t_reference_decoupe&, t_correction_decoupe&, T_BlocScriptDecoupe&,
+                     int32_t, std::unique_ptr<t_couture>& pv_cout1, std::unique_ptr<t_couture>& pv_cout2,
+                     float& pv_target) {
+                     pv_target = 0.5f;
+                     pv_cout1 = refused(p_zone);
+                     pv_cout2 = refused(p_zone);
+                 };
+         }},
+        {"advanced cross-cut's first pair", T_TypeDecoupe::TD_AdvancedCrossCut,
+         [&](ScriptSeamSearches& p_s) {
+             p_s.Script_RechercherPremieresCouturesAdvancedCrossCut =
+                 [&](t_arbre_zones& p_zone, t_reference_decoupe&, t_correction_decoupe&, T_BlocScriptDecoupe&,
+                     int32_t, std::unique_ptr<t_couture>& pv_cout1, std::unique_ptr<t_couture>& pv_cout2,
+                     bool&) {
+                     pv_cout1 = refused(p_zone);
+                     pv_cout2 = refused(p_zone);
+                 };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FlatSailZone z = rebuild_rectangle();
+        z.zone().ajouter_couture(rebuild_seam_at(z.zone(), 1.5f));
+        t_infoPanneau& below = *z.zone().Getliste_infosPanneaux().get_InfoPanneau(0);
+        below.f_GroupeTissu = "Below";
+        below.f_QtyPanel = 2;
+        ScriptSeamSearches fake;
+        c.fake(fake);
+        const ScopedScriptSeamSearches searches(std::move(fake));
+        auto bloc = rebuild_block(0, 0.5f, c.kind);
+        bloc->f_QtyDecoupe = 5;
+        int32_t count = 0;
+        const RebuildStep step = rebuild_step(z.zone(), *bloc, count);
+        EXPECT_EQ(step.out, kScriptNoSeam);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(z.zone().NbCoutures(), 1);
+        ASSERT_EQ(z.zone().Getliste_infosPanneaux().GetCount(), 2);
+        const t_infoPanneau& info = *z.zone().Getliste_infosPanneaux().get_InfoPanneau(0);
+        EXPECT_EQ(info.f_GroupeTissu, "Below");
+        EXPECT_EQ(info.f_QtyPanel, 2);
+        EXPECT_EQ(info.f_scriptSource, nullptr);
+    }
+}
+
 // A panel development that always fails: every width measure raises.
 ZonePanelOperations rebuild_failing_development() {
     ZonePanelOperations panels;

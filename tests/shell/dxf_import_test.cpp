@@ -8,19 +8,26 @@
 #include "flat_panels/records/dxf2005.h"
 #include "flat_panels/records/dxf2005_drawing.h"
 #include "foundation/mat44.h"
+#include "foundation/ui/dialogs.h"
 #include "rig/mesh.h"
 #include "sample_project/sample_project.h"
 #include "scene/elt3d_complexe.h"
 #include "scene_objects/ancrage.h"
+#include "settings/tarvano_software.h"
 #include "shell/dxf_import.h"
+#include "shell/splash.h"
 #include "shell/start_up.h"
 #include "support/reader_check.h"
 #include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
+#include "support/ui/when_modal.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -446,6 +453,51 @@ TEST_F(MainWindowTest, DroppedDrawingsJoinTheRig) {
     EXPECT_TRUE(notifier.notices.empty());
 }
 
+// The add-or-replace questions of a project and of a drawing, closed by Escape or by their title
+// bar, open nothing: the project shown stays as it was, and the Open dialog keeps its start.
+TEST_F(MainWindowTest, TheAddOrReplaceQuestionsClosedOpenNothing) {
+    write_text(temp.file("deck.dxf"), dxf_text_of({{0, 0, 0, 1, 0, 0}}, {}));
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    t_TarvanoViewerProject* shown = window->GetProject();
+    const int32_t rig = window->GetCurrentBoat()->Getrig().Getelements().GetCount();
+    const std::string& last = tarvano_software().GetSettings().f_config.Paths.LastOpenedFile;
+    // The questions stand over the window, as the user meets them once the splash has gone.
+    window->GetSplash()->CloseSplash();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->show();
+    window->activateWindow();
+    QtNotifier dialogs;
+    ScopedNotifier useDialogs(dialogs);
+    for (const bool drawing : {false, true})
+        for (const bool escape : {true, false}) {
+            SCOPED_TRACE(std::string(drawing ? "drawing" : "project") +
+                         (escape ? ", Escape" : ", title bar"));
+            QStringList buttons;
+            when_modal([&](QWidget* p_question) {
+                for (const QPushButton* button : p_question->findChildren<QPushButton*>())
+                    buttons << button->text();
+                if (escape)
+                    QTest::keyClick(p_question, Qt::Key_Escape);
+                else
+                    p_question->close();
+            });
+            if (drawing)
+                window->DropFiles({temp.file("deck.dxf")});
+            else
+                EXPECT_EQ(window->LoadProjectFile(project_files().other, nullptr, true), kLoadInvalid);
+            EXPECT_EQ(buttons, drawing ? QStringList({"Add elements", "Replace", "Cancel"})
+                                       : QStringList({"Add project", "Replace", "Cancel"}));
+            EXPECT_EQ(window->GetProject(), shown);
+            EXPECT_EQ(window->GetCurrentBoat()->Getrig().Getelements().GetCount(), rig);
+            EXPECT_EQ(window->GetSubProjects().size(), 1u);
+            EXPECT_FALSE(window->GetModified());
+            EXPECT_EQ(window->GetCommentLabel()->toolTip().toStdString(),
+                      "Sample boat: a mainsail and a genoa");
+            EXPECT_EQ(last, project_files().plain);
+        }
+}
+
 TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
     auto window = make_window();
     ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
@@ -472,6 +524,8 @@ TEST_F(MainWindowTest, DroppedDrawingReplacingTheProject) {
     EXPECT_FALSE(frame->Getlocked());
     EXPECT_EQ(frame->Getelements().GetCount(), 1);
     EXPECT_EQ(window->GetSubProjects().size(), 1u);
+    // Built by the drop, the view's next build draws it as it is.
+    EXPECT_FALSE(window->GetCurrentBoat()->GetrecalculerAvantDessin());
 
     // A file that is no drawing adds nothing and says so.
     window->DropFiles({temp.file("missing.dxf")});

@@ -139,12 +139,16 @@ TEST_F(MainWindowTest, LoaderResults) {
     const std::string tooOld =
         "Your version of Tarvano-Viewer is too old to read this file... (File:04052024; "
         "TNViewer:03052024).\r\nPlease, update your version of Tarvano-Viewer and reload your file.";
-    // The file is named, on a line after the message, and the reader's reason on the next.
+    // The file is named, on a line after the message, then what became of it in the user's words
+    // and the reader's reason.
     const std::string reason = load_project_file(files.truncated).GetFailure();
     ASSERT_FALSE(reason.empty());
     const std::string invalid = "Invalid file. Please contact your designer and send this file to "
                                 "support@tarvano.example.\r\nFile: \"" +
-                                files.truncated + "\"\r\nThe file could not be read: " + reason;
+                                files.truncated +
+                                "\"\r\nThe file is cut short: it ends before the project it holds does, as a "
+                                "copy or a download that did not finish leaves it.\r\nTechnical reason: " +
+                                reason;
     for (const Case& c :
          {Case{files.other, 0, "", true, "\r\n"}, Case{files.newer, -1, tooOld, false, files.newer + "\r\n"},
           Case{files.truncated, 1, invalid, false, "\r\n"},
@@ -203,8 +207,9 @@ TEST_F(MainWindowTest, AProjectWhoseBodyInflatesPastTheBoundShowsWhyInItsBox) {
         notifier.dialogs[0].message,
         testing::EndsWith(
             "\r\nFile: \"" + name +
-            "\"\r\nThe file could not be read: The project file's body does not inflate: Decompressed "
-            "data exceeds the size limit of 268435456 bytes"));
+            "\"\r\nThe file is damaged: what it holds cannot be read as a project.\r\nTechnical reason: The "
+            "project file's body does not inflate: Decompressed data exceeds the size limit of 268435456 "
+            "bytes"));
 }
 
 TEST_F(MainWindowTest, LoadedProjectShownWithItsSailsFitted) {
@@ -370,8 +375,8 @@ TEST_F(MainWindowTest, StartFileAndCommandLine) {
     ASSERT_EQ(notifier.dialogs.size(), 1u);
     EXPECT_THAT(notifier.dialogs[0].message,
                 testing::StartsWith("Invalid file. Please contact your designer and send this file to "));
-    EXPECT_THAT(notifier.dialogs[0].message, HasSubstr(".\r\nFile: \"" + project_files().truncated +
-                                                       "\"\r\nThe file could not be read: "));
+    EXPECT_THAT(notifier.dialogs[0].message,
+                HasSubstr(".\r\nFile: \"" + project_files().truncated + "\"\r\nThe file is cut short: "));
     invalid.reset();
     notifier.dialogs.clear();
 
@@ -407,6 +412,18 @@ TEST_F(MainWindowTest, AddedProjectIsASubProject) {
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_FALSE(items[1]->isChecked());
     EXPECT_EQ(window->GetProjectsButton()->text(), "plain\xE2\x80\xA6");
+
+    // The combination shown is in no file: closing asks, and the added file is the Open dialog's start.
+    EXPECT_EQ(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile, project_files().other);
+    EXPECT_TRUE(window->GetModified());
+    int asked = 0;
+    window->f_closeQuestion = [&](const std::string&, const std::string&) {
+        ++asked;
+        return CloseDialogAnswer{kCloseAnswerCancel};
+    };
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(MainWindowTest, SailsMenu) {
@@ -683,7 +700,7 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     ASSERT_NE(position, nullptr);
     EXPECT_THAT(position->text().toStdString(), testing::MatchesRegex("Set position \\(Z=3[.0]* m\\)"));
     EXPECT_EQ(position->toolTip(), "Translate project (Sideways)");
-    EXPECT_FALSE(window->GetModified());
+    window->SetModified(false);
     position->trigger();
     EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
     ASSERT_EQ(prompts.size(), 1u);
@@ -696,7 +713,12 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     EXPECT_FALSE(window->GetModified());
     EXPECT_EQ(first.GetTranslation(), (t_vect3{0, 0, 5}));
     ASSERT_FALSE(notifier.messages.empty());
-    EXPECT_THAT(notifier.messages.back(), HasSubstr("\"five\""));
+    EXPECT_THAT(notifier.messages.back(),
+                testing::StartsWith("The translation \"five\" was not read: type a length in m, such as 5"));
+    // The same place again, as a cancelled prompt gives it, moves nothing and marks nothing.
+    typed = "5";
+    position->trigger();
+    EXPECT_FALSE(window->GetModified());
 
     // Visible toggles the frame's draw flag.
     QAction* visible = project_sub_item(*window, 0, "Visible");
@@ -732,6 +754,56 @@ TEST_F(MainWindowTest, ProjectsMenuSubItemsChangeTheirFrame) {
     }
     // A frame without sails has no "Sails color".
     EXPECT_FALSE(project_sub_item(*window, 2, "Sails color")->isVisible());
+}
+
+// A combination saved with a sub-project moved and hidden opens again with both sub-projects in
+// the "Projects" menu: the hidden one, which the rig tree leaves out, is shown again from there
+// with its sails, and can still be moved.
+TEST_F(MainWindowTest, AHiddenSubProjectSavedAndOpenedAgainIsListedAndShownAgain) {
+    tarvano_software().GetSettings().f_config.Units.Large = TU_M;
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    notifier.Answer(mrYes); // "Add project"
+    ASSERT_EQ(window->LoadProjectFile(project_files().other, nullptr, true), kLoadSuccess);
+    std::string typed = "5";
+    window->f_textPrompt = [&](const std::string&, const std::string&, const std::string&) { return typed; };
+    window->BuildProjectsMenu();
+    project_sub_item(*window, 1, "Set position (Z=")->trigger();
+    project_sub_item(*window, 1, "Visible")->trigger();
+    const std::string saved = temp.file("combined.xvk");
+    window->f_saveFileChooser = [&](const std::string&, const std::string&, const std::string&) {
+        return saved;
+    };
+    ASSERT_TRUE(window->SaveProject());
+
+    notifier.Answer(mrNo); // "Replace"
+    ASSERT_EQ(window->LoadProjectFile(saved, nullptr, true), kLoadSuccess);
+    EXPECT_TRUE(window->GetCommands().projects->isVisible());
+    const std::vector<t_repere_cplx*> frames = window->CollectSubProjects();
+    ASSERT_EQ(frames.size(), 2u);
+    t_repere_cplx& hidden = *frames[1];
+    EXPECT_FALSE(hidden.GetaDessiner());
+    EXPECT_EQ(hidden.GetTranslation(), (t_vect3{0, 0, 5}));
+    EXPECT_EQ(window->SailsInFrame(hidden).size(), 2u);
+    window->ShowRigStructurePanel(true);
+    const RigStructurePanel& panel = *window->GetRigStructurePanel();
+    EXPECT_EQ(panel.FindRigTreeNode(&hidden), nullptr);
+
+    window->BuildProjectsMenu();
+    // The submenus of the project opened before go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window->GetProjectsMenu()->actions().size(), 2);
+    QAction* visible = project_sub_item(*window, 1, "Visible");
+    ASSERT_NE(visible, nullptr);
+    EXPECT_FALSE(visible->isChecked());
+    visible->trigger();
+    EXPECT_TRUE(hidden.GetaDessiner());
+    EXPECT_NE(panel.FindRigTreeNode(&hidden), nullptr);
+    EXPECT_TRUE(window->GetModified());
+    typed = "7";
+    project_sub_item(*window, 1, "Set position (Z=")->trigger();
+    EXPECT_EQ(hidden.GetTranslation(), (t_vect3{0, 0, 7}));
+    EXPECT_EQ(window->SailsInFrame(hidden).size(), 2u);
 }
 
 TEST_F(MainWindowTest, ShadowsShowTheProjectsSunPosition) {

@@ -295,6 +295,10 @@ TEST_F(MaterialsTest, TheChoiceIsSavedAsAMappingFileAndReadBack) {
     // A cancelled load changes nothing.
     window->TBXLinkLoadMaterialSelectionClick();
     EXPECT_THAT(titles, ElementsAre("Save material map", "Load material file..."));
+    // Nor does a file that does not read, which the file dialogs do not start from.
+    test::write_text(temp.file("cut.xvm"), "cut");
+    window->DropFiles({temp.file("cut.xvm")});
+    EXPECT_EQ(tarvano_software().GetSettings().f_config.Paths.LastOpenedFile, saved);
 }
 
 TEST_F(MaterialsTest, EmailSendsTheMappingToTheDesignerAndKeepsItUntilTheEnd) {

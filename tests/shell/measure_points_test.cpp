@@ -18,8 +18,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <cmath>
 #include <string>
@@ -122,6 +124,12 @@ protected:
         panel.CbPoint[p_point]->setCurrentIndex(panel.CbPoint[p_point]->findText(p_element));
         panel.CbPointChange(p_point);
     }
+    void ChooseNamed(int p_point, const char* p_named) {
+        QComboBox& combo = *panel.CBPointInterne[p_point];
+        combo.setCurrentIndex(combo.findText(p_named));
+        ASSERT_GE(combo.currentIndex(), 0) << p_named;
+        panel.CBPointInterneChange(p_point);
+    }
     std::vector<std::string> Elements() const {
         std::vector<std::string> texts;
         for (const QComboBox* combo : panel.CbPoint)
@@ -167,7 +175,38 @@ TEST_F(MeasurePanelTest, DistanceWithTwoPointsAngleOnlyWithFour) {
     Choose(2, "BOW");
     panel.CbPoint[3]->setCurrentIndex(panel.CbPoint[3]->findText("MAST"));
     panel.CbPointChange(3);
+    // The mast's named point is not chosen yet: no angle to its origin.
+    EXPECT_TRUE(panel.LabelAngle->text().isEmpty());
+    ChooseNamed(3, "TOP");
     EXPECT_THAT(panel.LabelAngle->text().toStdString(), ::testing::EndsWith("°"));
+}
+
+TEST_F(MeasurePanelTest, APointIsMeasuredOnceItsNamedPointIsChosen) {
+    panel.RefreshMeasurePointLists(true);
+    // The mast fills the four points, none of them with its named point: nothing is measured, and
+    // its origin is shown nowhere, on the panel or in the view.
+    Choose(0, "MAST");
+    for (const QLabel* label : {panel.Xp[0], panel.Yp[0], panel.Zp[0], panel.Xp[1], panel.DistP1P2, panel.dX})
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
+    EXPECT_TRUE(view.measurePoints[0].empty());
+    ChooseNamed(0, "TOP");
+    EXPECT_FALSE(panel.Xp[0]->text().isEmpty());
+    EXPECT_TRUE(panel.Xp[1]->text().isEmpty());
+    EXPECT_TRUE(panel.DistP1P2->text().isEmpty());
+    EXPECT_EQ(view.measurePoints[0].size(), 1u);
+    // Both chosen: the mast's two anchors, 6 m apart.
+    ChooseNamed(1, "MID");
+    EXPECT_EQ(panel.DistP1P2->text().toStdString(), FormatMeasureLength(6));
+    EXPECT_EQ(view.measurePoints[0].size(), 2u);
+
+    // An angle waits for its four points alike.
+    panel.SetMeasureMode(kMeasureAngle);
+    ChooseNamed(2, "MID");
+    EXPECT_TRUE(panel.LabelAngle->text().isEmpty());
+    EXPECT_EQ(view.measurePoints[1].size(), 1u);
+    ChooseNamed(3, "TOP");
+    EXPECT_EQ(panel.LabelAngle->text().toStdString(), FormatMeasureAngle(180));
+    EXPECT_EQ(view.measurePoints[1].size(), 2u);
 }
 
 // At its least width every text keeps its room: the links, the chosen elements and the results.
@@ -201,6 +240,29 @@ TEST_F(MeasurePanelTest, RefreshingEmptiesPointsNoLongerInTheBoat) {
     EXPECT_THAT(Elements(), ::testing::Each(""));
     EXPECT_TRUE(panel.DistP1P2->text().isEmpty());
     EXPECT_EQ(panel.CBPointInterne[0]->count(), 0);
+}
+
+TEST_F(MeasurePanelTest, AnElementTakenFromTheBoatTakesItsPointsFromThePanelAndTheView) {
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "BOW");
+    Choose(1, "MAST");
+    ChooseNamed(1, "TOP");
+    ASSERT_FALSE(panel.DistP1P2->text().isEmpty());
+    ASSERT_EQ(view.measurePoints[0].size(), 2u);
+    // The mast goes (as a sail closed or a frame removed does), the lists refilled as after any
+    // change of the boat: its point goes with its coordinates, the distance and its line.
+    std::unique_ptr<t_element3D> mast =
+        boat.Getrig().retirer_element_global(boat.Getrig().trouve_element("MAST", false));
+    ASSERT_NE(mast, nullptr);
+    const int refreshes = view.refreshes;
+    panel.RefreshMeasurePointLists(false);
+    EXPECT_THAT(Elements(), ::testing::ElementsAre("BOW", "", "BOW", "BOW"));
+    EXPECT_EQ(panel.CBPointInterne[1]->count(), 0);
+    EXPECT_TRUE(panel.Xp[1]->text().isEmpty());
+    EXPECT_TRUE(panel.DistP1P2->text().isEmpty());
+    EXPECT_FALSE(panel.Xp[0]->text().isEmpty());
+    EXPECT_EQ(view.measurePoints[0].size(), 1u);
+    EXPECT_EQ(view.refreshes, refreshes + 1);
 }
 
 TEST_F(MeasurePanelTest, MeasureKinds) {
@@ -348,6 +410,35 @@ TEST_F(MeasureWindowTest, Mesure2DMeasuresBetweenTwoClicksOnTheScreenPlane) {
     EXPECT_TRUE(view.measurePoints[0].empty());
     EXPECT_EQ(window->GetMeasure2DStep(), 0);
     EXPECT_FALSE(window->GetMeasurePanel()->isHidden());
+}
+
+TEST_F(MeasureWindowTest, ASailClosedTakesItsMeasuresWithIt) {
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(test::project_files().plain, nullptr, false), kLoadSuccess);
+    MeasurePanel& panel = *window->GetMeasurePanel();
+    const auto choose = [&](int p_point, const char* p_element, const char* p_named) {
+        panel.CbPoint[p_point]->setCurrentIndex(panel.CbPoint[p_point]->findText(p_element));
+        panel.CbPointChange(p_point);
+        panel.CBPointInterne[p_point]->setCurrentIndex(panel.CBPointInterne[p_point]->findText(p_named));
+        panel.CBPointInterneChange(p_point);
+    };
+    choose(0, "Genoa", "HeadFwd");
+    choose(1, "Main", "HeadFwd");
+    ASSERT_FALSE(panel.DistP1P2->text().isEmpty());
+    ASSERT_EQ(view.measurePoints[0].size(), 2u);
+
+    // Sails > Genoa > Close.
+    window->BuildSailsMenu();
+    auto* genoa = qobject_cast<QToolButton*>(
+        qobject_cast<QWidgetAction*>(window->GetSailsMenu()->actions().at(1))->defaultWidget());
+    ASSERT_NE(genoa, nullptr);
+    genoa->menu()->actions().at(3)->trigger();
+    EXPECT_EQ(panel.CbPoint[0]->currentText(), "");
+    EXPECT_EQ(panel.CBPointInterne[0]->count(), 0);
+    for (const QLabel* label : {panel.Xp[0], panel.DistP1P2, panel.dX, panel.dY, panel.dZ})
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
+    EXPECT_EQ(panel.CbPoint[1]->currentText(), "Main");
+    EXPECT_EQ(view.measurePoints[0].size(), 1u);
 }
 
 TEST_F(MeasureWindowTest, LoadingFillsThePointListsAndMesure3DShowsThePanel) {

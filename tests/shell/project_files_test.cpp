@@ -3,14 +3,19 @@
 #include "boat/bateau.h"
 #include "boat/positioning/tri_cordes.h"
 #include "boat/project/materials_mapping.h"
+#include "boat/project/project_loader.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
 #include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
+#include "scene_objects/cable.h"
 #include "settings/config_record.h"
+#include "shell/start_up.h"
 #include "support/recording_notifier.h"
+#include "support/source_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_files.h"
+#include "view/render/viewer_renderer.h"
 #include "view/render/visu_skeleton_scene.h"
 
 #include <gmock/gmock.h>
@@ -195,6 +200,73 @@ TEST(PreparingAProject, EachPartInTheRigsFramesIsAShareOfTheStep) {
         EXPECT_EQ(reported(notifier).size(), 3U);
         EXPECT_EQ(builds, 2) << "nothing built after the Cancel";
         EXPECT_TRUE(progress_cancelled());
+    }
+}
+
+class SizedHost : public VisuSkeletonHost {
+public:
+    bool CanLoadTextures() const override { return false; }
+    int32_t GetViewWidth() const override { return 400; }
+    int32_t GetViewHeight() const override { return 300; }
+};
+
+// The last point of the cable named p_name under p_rig.
+t_vect3 cable_end(t_elt3d_complexe& p_rig, const std::string& p_name) {
+    auto* cable = dynamic_cast<t_Cable*>(p_rig.trouve_element(p_name, false));
+    if (cable == nullptr || cable->GetpCable().f_listePts.GetCount() == 0)
+        return {-1000, -1000, -1000};
+    const t_polygone_3d& points = cable->GetpCable().f_listePts;
+    return points.Items(points.GetCount() - 1);
+}
+
+// The rig is built once per open: the view draws the rig the opening built, the parts that hang
+// on a sail built again once the sail is fitted, and builds it again only once something has
+// changed it.
+TEST(PreparingAProject, TheViewDrawsTheRigTheOpeningBuilt) {
+    register_program_services();
+    for (const bool inStep : {true, false}) {
+        SCOPED_TRACE(inStep ? "inside the opening's step" : "outside a step");
+        ProjectFileLoad file = load_project_file(TV_SHELL_SAMPLE);
+        const std::unique_ptr<t_TarvanoViewerProject> project = file.TakeAsNewProject(true);
+        ASSERT_NE(project, nullptr);
+        t_bateau& boat = *project->GetBoat0();
+        int builds = 0;
+        boat.Getrig().ajouter_element(std::make_unique<CountedPart>(builds));
+        // A sheet from the stern to the mainsail's clew, which the fit moves, and before it a line
+        // from the bow to the sheet's end.
+        t_VoileSk& main = *boat.Getliste_voiles().get_voileSk(0);
+        main.Setidentificateur("Mainsail");
+        TStringList lines;
+        for (const char* line :
+             {"[CABLE", "nom=TAIL", "description=(BOW, SHEET, , END, 0)", "]", "[CABLE", "nom=SHEET",
+              "description=(STERN, Mainsail, , Clew, 0)", "ancragesinduits=(END,0,0,0,1)", "]"})
+            lines.Add(line);
+        boat.InitialiserWithStringList(&lines, "Rig", "", true, false);
+        if (inStep) {
+            const ScopedProgress step;
+            prepare_loaded_project(*project);
+        } else {
+            prepare_loaded_project(*project);
+        }
+        EXPECT_EQ(builds, 1);
+        const t_vect3 clew = main.GetAncragesInduits().Items(main.IndexOfAncrageInduit("Clew"));
+
+        SizedHost host;
+        ViewerRenderer viewer;
+        VisuSkeletonScene scene(viewer, host);
+        scene.SetCurrentBoat(&boat);
+        scene.SetCurrentSail(&main);
+        scene.RebuildScene();
+        EXPECT_EQ(builds, 1) << "the view built the rig again";
+        ASSERT_NE(scene.GetRigCopy(), nullptr);
+        EXPECT_EQ(cable_end(*scene.GetRigCopy(), "SHEET"), clew);
+        EXPECT_EQ(cable_end(*scene.GetRigCopy(), "TAIL"), clew);
+
+        // An edit of the rig marks it: the next build builds it.
+        boat.SetrecalculerAvantDessin(true);
+        scene.RebuildScene();
+        EXPECT_EQ(builds, 2);
+        EXPECT_EQ(cable_end(*scene.GetRigCopy(), "SHEET"), clew);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "settings/config_record.h"
 #include "shell/view3d_window.h"
+#include "view/window3d/form_visu_skeleton.h"
 
 #include <QImage>
 
@@ -37,6 +38,7 @@ public:
     void SetPanRotateBarVisible(bool p_visible) override { panRotate = p_visible; }
     bool IsPanRotateBarVisible() const override { return panRotate; }
     void SetContinuousSelection(bool p_on) override { continuousSelection = p_on; }
+    std::string PickCaption(const t_element3D& p_element) override { return pick_caption(p_element); }
     void SleepModeStep() override { ++sleepSteps; }
     void ApplyViewConfig(const t_configVisu& p_config) override { appliedConfigs.push_back(p_config); }
     void Wheel(QWheelEvent&) override {}

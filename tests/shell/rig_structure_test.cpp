@@ -10,6 +10,7 @@
 #include "settings/config_record.h"
 #include "settings/tarvano_software.h"
 #include "shell/start_up.h"
+#include "support/recording_notifier.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -115,11 +116,16 @@ protected:
     }
     void TearDown() override { tarvano_software().GetSettings().f_config.Units = savedUnits; }
 
+    std::array<QLineEdit*, 6> Fields() const {
+        return {panel.EditPosX,   panel.EditPosY,   panel.EditPosZ,
+                panel.EditAngleX, panel.EditAngleY, panel.EditAngleZ};
+    }
     void Select(const char* p_element) {
         panel.SelectRigElement(boat.Getrig().trouve_element(p_element, false));
         panel.TreeViewRigClick();
     }
 
+    test::RecordingNotifier notifier;
     ElementKindRegistry registry;
     ScopedElementKindRegistry scoped{registry};
     ConfigUnitsGroup savedUnits;
@@ -145,19 +151,19 @@ TEST_F(RigStructurePanelTest, ListsDrawnCompositesMastsAndAnchorsWithTheirPictur
 
 struct RigUpdateCase {
     const char* element;
-    std::array<const char*, 6> fields; // X, Y, Z, angle X, angle Y, angle Z
+    std::array<const char*, 6> fields; // X, Y, Z, angle X, angle Y, angle Z; none: left as shown
     t_vect3 position;
     t_vect3 angles; // degrees
 };
 
-TEST_F(RigStructurePanelTest, UpdateKeepsWhatDoesNotReadAndKeepsTheSelection) {
+TEST_F(RigStructurePanelTest, UpdateAppliesTheFieldsAndKeepsTheSelection) {
     const std::vector<RigUpdateCase> cases = {
         // An anchor, through its parameters.
-        {"BOW", {"abc", "2.5", "", "xyz", "30", "-12.5"}, {4, 2.5f, 0}, {7, 30, -12.5f}},
+        {"BOW", {"4.5", nullptr, "-1", nullptr, "30", "-12.5"}, {4.5f, 0.2f, -1}, {7, 30, -12.5f}},
         // A mast, inside an update of the rig element.
-        {"SPAR", {"1", "1.5", "-2", "", "90", "x"}, {1, 1.5f, -2}, {7, 90, 7}},
+        {"SPAR", {"1", "1.5", "-2", nullptr, "90", nullptr}, {1, 1.5f, -2}, {7, 90, 7}},
         // A frame, through its own placement.
-        {"LOCKED", {"-1", "", "z3", "45", "?", "1e9999"}, {-1, 2, 3}, {45, 7, 7}},
+        {"LOCKED", {"-1", nullptr, "3.25", "45", nullptr, "0"}, {-1, 2, 3.25f}, {45, 7, 0}},
     };
     for (const RigUpdateCase& c : cases) {
         SCOPED_TRACE(c.element);
@@ -172,10 +178,9 @@ TEST_F(RigStructurePanelTest, UpdateKeepsWhatDoesNotReadAndKeepsTheSelection) {
         ASSERT_FALSE(panel.TBXItemUpdateElem->isHidden());
         EXPECT_EQ(panel.LabelUnit->text(), "(m)");
         EXPECT_EQ(panel.EditAngleY->text(), "7.000");
-        const std::array<QLineEdit*, 6> fields = {panel.EditPosX,   panel.EditPosY,   panel.EditPosZ,
-                                                  panel.EditAngleX, panel.EditAngleY, panel.EditAngleZ};
-        for (size_t i = 0; i < fields.size(); ++i)
-            fields[i]->setText(c.fields[i]);
+        for (size_t i = 0; i < Fields().size(); ++i)
+            if (c.fields[i] != nullptr)
+                Fields()[i]->setText(c.fields[i]);
         const int before = refreshes;
         panel.TBXItemUpdateElemClick();
         const t_vect3 position = frame != nullptr ? frame->GetTranslation() : element.GetpElt()->posi;
@@ -190,7 +195,71 @@ TEST_F(RigStructurePanelTest, UpdateKeepsWhatDoesNotReadAndKeepsTheSelection) {
         EXPECT_EQ(refreshes, before + 1);
         ASSERT_NE(panel.TreeViewRig->currentItem(), nullptr);
         EXPECT_EQ(panel.GetSelectedElement(), &element);
+        EXPECT_TRUE(notifier.messages.empty());
     }
+}
+
+// Any field that does not read is said, with what to type, and nothing moves: not even the
+// fields that did read.
+TEST_F(RigStructurePanelTest, AFieldThatDoesNotReadIsSaidAndNothingChanges) {
+    struct Case {
+        size_t field;
+        const char* text;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {0, "abc",
+         "The position X \"abc\" was not read: type a length in m, such as 4.000. Nothing was changed."},
+        {1, "s", "The position Y \"s\" was not read: type a length in m, such as 0.200."},
+        {2, "", "The position Z \"\" was not read"},
+        {3, "12 deg", "The angle X \"12 deg\" was not read: type an angle in degrees, such as 7.000."},
+        {4, "1e9999", "The angle Y \"1e9999\" was not read"},
+        {5, "s",
+         "The angle Z \"s\" was not read: type an angle in degrees, such as 7.000. Nothing was changed."},
+    };
+    t_pElt& bow = *boat.Getrig().trouve_element("BOW", false)->GetpElt();
+    bow.angles = {7 * kRigDegree, 7 * kRigDegree, 7 * kRigDegree};
+    const t_vect3 position = bow.posi;
+    const t_vect3 angles = bow.angles;
+    panel.RebuildRigTree();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Select("BOW");
+        for (QLineEdit* field : Fields())
+            field->setText("9");
+        Fields()[c.field]->setText(c.text);
+        notifier.messages.clear();
+        panel.TBXItemUpdateElemClick();
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        EXPECT_THAT(notifier.messages[0], ::testing::StartsWith(c.said));
+        EXPECT_EQ(bow.posi, position);
+        EXPECT_EQ(bow.angles, angles);
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_FALSE(boat.GetrecalculerAvantDessin());
+        // The field is ready to be typed again.
+        EXPECT_EQ(Fields()[c.field]->selectedText(), c.text);
+    }
+}
+
+// Update without an edit, or with the values the element has, changes nothing: the fields' rounding
+// does not move the element either.
+TEST_F(RigStructurePanelTest, UpdateWithoutAChangeChangesNothing) {
+    t_pElt& bow = *boat.Getrig().trouve_element("BOW", false)->GetpElt();
+    bow.posi = {4, 0.123456f, 0};
+    bow.angles = {0.3f, 0, 0};
+    const t_vect3 position = bow.posi;
+    const t_vect3 angles = bow.angles;
+    panel.RebuildRigTree();
+    Select("BOW");
+    EXPECT_EQ(panel.EditPosY->text(), "0.123");
+    panel.TBXItemUpdateElemClick();
+    panel.EditPosX->setText("4");
+    panel.TBXItemUpdateElemClick();
+    EXPECT_EQ(bow.posi, position);
+    EXPECT_EQ(bow.angles, angles);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(boat.GetrecalculerAvantDessin());
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 TEST_F(RigStructurePanelTest, ANodeWithoutPlacementClearsTheFieldsAndAStaleNodeIsNotApplied) {
@@ -325,6 +394,39 @@ TEST_F(RigStructureWindowTest, ThePanelShowsAtTheRightAndEnterAppliesTheFields) 
     window->RegisterLoadedProject(false, test::project_files().plain);
     EXPECT_TRUE(panel.isHidden());
     EXPECT_FALSE(command->isVisible());
+}
+
+// "abc" typed in Position X is said, and the project is marked only by a change: neither it nor an
+// Update without an edit asks at close.
+TEST_F(RigStructureWindowTest, AValueThatDoesNotReadIsSaidAndMarksNothing) {
+    t_configRecord& config = tarvano_software().GetSettings().f_config;
+    config.Units.Large = TU_M;
+    config.Units.DigitsLarge = 3;
+    auto window = make_window();
+    ASSERT_EQ(window->LoadProjectFile(test::project_files().plain, nullptr, false), kLoadSuccess);
+    RigStructurePanel& panel = *window->GetRigStructurePanel();
+    window->TBXItemRigStructureClick();
+    t_element3D* element = nullptr;
+    for (QTreeWidgetItemIterator it(panel.TreeViewRig); *it != nullptr && element == nullptr; ++it) {
+        panel.TreeViewRig->setCurrentItem(*it);
+        panel.TreeViewRigClick();
+        if (!panel.TBXItemUpdateElem->isHidden())
+            element = panel.GetSelectedElement();
+    }
+    ASSERT_NE(element, nullptr);
+    const QString shown = panel.EditPosX->text();
+    const int refreshes = view.refreshes;
+    panel.EditPosX->setText("abc");
+    panel.EditPosX->setFocus();
+    QTest::keyClick(panel.EditPosX, Qt::Key_Return);
+    EXPECT_THAT(notifier.messages,
+                ::testing::ElementsAre("The position X \"abc\" was not read: type a length in m, such as " +
+                                       shown.toStdString() + ". Nothing was changed."));
+    panel.TreeViewRigClick();
+    EXPECT_EQ(panel.EditPosX->text(), shown);
+    panel.TBXItemUpdateElem->click();
+    EXPECT_EQ(view.refreshes, refreshes);
+    EXPECT_FALSE(window->GetModified());
 }
 
 } // namespace

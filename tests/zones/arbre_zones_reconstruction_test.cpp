@@ -4,14 +4,20 @@
 
 #include "support/float_matchers.h"
 #include "support/recording_notifier.h"
+#include "support/stamps.h"
 #include "support/test_sails.h"
 
+#include "seams/seam_fixtures.h"
+
+#include "curves/courbe.h"
 #include "curves/polygone_3d.h"
+#include "platform/stream.h"
 #include "platform/string_list.h"
 #include "scene/elt3d_complexe.h"
 #include "seams/couture.h"
 #include "seams/couture_geo.h"
 #include "seams/script_string_sail.h"
+#include "seams/seam_dispositions.h"
 #include "surface/contour_zone.h"
 #include "zones/plan_de_coupe.h"
 #include "zones/script_decoupe.h"
@@ -266,6 +272,128 @@ TEST(ReconstruireZone, BranchesFollowAScaledOutline) {
     EXPECT_THAT(outlineA[2], NearVec(t_vect3{0, 2, 0}, 1e-6f));
     EXPECT_THAT(outlineB[1], NearVec(t_vect3{2, 2, 0}, 1e-6f));
     EXPECT_THAT(outlineB[2], NearVec(t_vect3{2, 0, 0}, 1e-6f));
+}
+
+// The flat sail F1 (tack (0, 0), clew (4, 0), head (0, 8), aft head point (0.3, 8)) whose shortest
+// geodesic is straight; its plans take no outline from it.
+class FurlingSail : public test::SeamSail {
+public:
+    FurlingSail() : SeamSail(std::make_unique<test::FlatSailMould>(), test::f1_triangle()) {
+        f_geodesiqueDroite = true;
+    }
+    t_surface_tarv* GetSurfaceSuivantType(int32_t p_type) const override {
+        return p_type == 1 ? nullptr : f_moule;
+    }
+    t_surface_tarv* GetsurfaceMoule() const override { return nullptr; }
+};
+
+// F1's panels plan, its root zone on the sail's outline with a point halfway up the luff,
+// holding the furling settings (one turn of a 0.2 m tube, margins of half the strip). The zone's
+// foot is raised to p_foot, its clew kept on the leech.
+struct FurlingSailZone {
+    explicit FurlingSailZone(float p_foot = 0.0f) {
+        plan.f_arbre_zones = test::polygon_zone(&plan, outline(p_foot), {0, 1, 2, 3});
+        t_arbre_zones& z = zone();
+        z.f_UVParamsDiametreTubeEnroulement = 0.2f;
+        z.f_UVParamsDeltaDiametrePremierTour = 0.0f;
+        z.f_UVParamsDeltaDiametreMoyen = 0.01f;
+        z.f_UVParamsCoeffMargeFixeLeech = 0.0f;
+        z.f_UVParamsCoeffMargeFixeExtraTopLeech = 0.0f;
+        z.f_UVParamsCoeffMargeLeech = 0.5f;
+        z.f_UVParamsCoeffMargeFixeFoot = 0.0f;
+        z.f_UVParamsCoeffMargeFoot = 0.5f;
+    }
+    ~FurlingSailZone() { plan.f_arbre_zones.reset(); }
+    FurlingSailZone(const FurlingSailZone&) = delete;
+    FurlingSailZone& operator=(const FurlingSailZone&) = delete;
+
+    static std::vector<t_vect3> outline(float p_foot) {
+        return {{0, p_foot, 0}, {4.0f - 3.7f * p_foot / 8.0f, p_foot, 0}, {0.3f, 8, 0}, {0, 8, 0}, {0, 4, 0}};
+    }
+    t_arbre_zones& zone() { return *plan.f_arbre_zones; }
+    // Raises the zone's foot as a reshaped sail moves its outline.
+    void raise_foot(float p_foot) {
+        const std::vector<t_vect3> points = outline(p_foot);
+        auto edit = zone().Getcontour_zone()->Edit();
+        for (t_polygone_3d* poly : {edit.Getpolygone(), edit.Getcoins()}) {
+            auto p = poly->Edit();
+            for (int k : {0, 1})
+                (*p)[size_t(k)] = points[size_t(k)];
+            p->back() = points[0];
+        }
+    }
+    std::vector<uint8_t> record() {
+        TMemoryStream s;
+        zone().EcrireZoneToStream(s, test::stamp_of("03052024"), false, nullptr, nullptr);
+        return s.Bytes();
+    }
+    void read(const std::vector<uint8_t>& p_record) {
+        TMemoryStream s;
+        s.WriteBuffer(p_record.data(), static_cast<int64_t>(p_record.size()));
+        s.SetPosition(0);
+        zone().LireZoneFromStream(s, test::stamp_of("03052024"), nullptr, true, false, true);
+    }
+
+    FurlingSail sail;
+    t_plan_de_coupe plan{&sail, kPlanKindPanels};
+};
+
+// The control points of a seam's curve.
+std::vector<t_vect2> control_points(const t_couture& p_couture) {
+    const t_courbe& c = *p_couture.Getcourbe();
+    std::vector<t_vect2> points;
+    for (int32_t id = 0; id < c.GetNbPointsControle(); ++id)
+        points.push_back(c.get_point_controle(id));
+    return points;
+}
+
+// A furling strip's seam laid by its strip: as the meshing guide, and as a seam of the zone.
+// Rebuilt on the zone's moved outline, it is laid by its strip as reading lays it: rebuilt from
+// its curve alone, it stood elsewhere than where the next reading put it. So too a seam whose
+// dispositions are not in force, which the rebuild from dispositions lays from its curve.
+TEST(ReconstruireZone, AStripLaidSeamOfAMovedZoneReopensWhereItWasShown) {
+    const auto guide = [](t_arbre_zones& z) -> t_couture& { return *z.Getcouture_mailleur(); };
+    const auto seam = [](t_arbre_zones& z) -> t_couture& { return *z.get_couture(0); };
+    const struct {
+        const char* name;
+        std::function<t_couture&(t_arbre_zones&)> strip;
+        bool moved;
+    } cases[] = {
+        {"meshing guide", guide, true},
+        {"seam", seam, true},
+        {"seam without dispositions in force", seam, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> record;
+        {
+            FurlingSailZone laid;
+            laid.zone().ajouter_couture(seam_between(laid.zone(), {0, 2, 0}, {4, 2.5f, 0}));
+            t_couture& strip = c.strip(laid.zone());
+            strip.SetUVOutlineCurveType(0);
+            ASSERT_TRUE(strip.SetPositionForUVOutline());
+            record = laid.record();
+        }
+        FurlingSailZone opened;
+        opened.read(record);
+        const std::vector<t_vect2> before = control_points(c.strip(opened.zone()));
+        opened.raise_foot(0.4f);
+        if (!c.moved)
+            c.strip(opened.zone()).SetDispoContraintesSansMAJPosition(kDispoContraintesDefautInactives);
+        opened.zone().reconstruireZone(INVALIDE_ALL, c.moved, t_mode_reconstruction::MR_ALL, nullptr, true,
+                                       false);
+        const std::vector<t_vect2> shown = control_points(c.strip(opened.zone()));
+        ASSERT_NE(shown, before);
+        const std::vector<uint8_t> saved = opened.record();
+
+        FurlingSailZone reopened(0.4f);
+        reopened.read(saved);
+        const std::vector<t_vect2> again = control_points(c.strip(reopened.zone()));
+        ASSERT_EQ(again.size(), shown.size());
+        for (size_t k = 0; k < shown.size(); ++k)
+            EXPECT_THAT(again[k], NearVec(shown[k], 1e-5f)) << k;
+        EXPECT_EQ(reopened.record(), saved);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,7 +27,10 @@
 #include "zones/zone_operations.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -129,6 +132,32 @@ inline std::unique_ptr<t_couture3DL> paired_seams(t_arbre_zones& p_zone, t_vect2
     s.WriteInt32(p_intervals);
     s.SetPosition(0);
     return t_couture3DL::loadfromStream(&p_zone, s, stamp, false);
+}
+
+// Rewrites, in p_bytes that hold p_seam's block as it writes itself at the stamp p_stamp, the
+// corner before its start (row 25) as -1, as a zone that measured no corner wrote it: reading then
+// places that end on no outline segment. False when the bytes do not hold the block.
+inline bool name_no_corner_before_start(std::vector<uint8_t>& pv_bytes, t_couture& p_seam,
+                                        const t_chaine8& p_stamp) {
+    TMemoryStream block;
+    p_seam.ecrire_sur_stream(block, p_stamp, nullptr, nullptr);
+    const std::vector<uint8_t> bytes = block.Bytes();
+    const auto at = std::search(pv_bytes.begin(), pv_bytes.end(), bytes.begin(), bytes.end());
+    if (at == pv_bytes.end())
+        return false;
+    // Row 25, then the reference angles (0) and elements (-1) that follow it.
+    std::array<int32_t, 4> corners{};
+    p_seam.get_indiceCoinAvantEtApres(corners[0], corners[1], corners[2], corners[3]);
+    const std::array<int32_t, 10> rows = {corners[0], corners[1], 0, 0, -1, -1, -1, -1, -1, -1};
+    std::array<uint8_t, sizeof rows> pattern{};
+    std::memcpy(pattern.data(), rows.data(), pattern.size());
+    const auto end = at + static_cast<std::ptrdiff_t>(bytes.size());
+    const auto row = std::search(at, end, pattern.begin(), pattern.end());
+    if (row == end)
+        return false;
+    const int32_t noCorner = -1;
+    std::memcpy(&*row, &noCorner, sizeof noCorner);
+    return true;
 }
 
 // The counts of the twelve per-panel lists and of the panel records, which must stay equal.

@@ -81,6 +81,10 @@ ProjectFileLoad load_project_file(const std::string& p_fileName, TStream* p_stre
     try {
         load.f_result = t_TarvanoViewerProject::ReadStoredProject(bytes, kOldestProjectStamp, p_fileName,
                                                                   load.f_versionText, load.f_read);
+    } catch (const EProjectFileCutShort& e) {
+        load.f_failure = e.what();
+        load.f_cutShort = true;
+        load.f_result = kLoadInvalid;
     } catch (const std::exception& e) {
         load.f_failure = e.what();
         load.f_result = kLoadInvalid;

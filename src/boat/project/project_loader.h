@@ -41,6 +41,9 @@ public:
     const std::string& GetVersionText() const { return f_versionText; }
     // What failed, for the log; empty while nothing did.
     const std::string& GetFailure() const { return f_failure; }
+    // The file did not read because it ends before its project does (a copy or a download that
+    // did not finish); any other failure is the file's damage.
+    bool GetCutShort() const { return f_cutShort; }
     // The file asks for a password, and whether p_typed is it (compared exactly).
     bool GetPasswordProtected() const { return f_passwordProtected; }
     bool IsPassword(const std::string& p_typed) const { return p_typed == f_password; }
@@ -63,6 +66,7 @@ private:
     std::string f_fileName;
     std::string f_versionText;
     std::string f_failure;
+    bool f_cutShort = false;
     bool f_passwordProtected = false;
     std::string f_password;
     std::unique_ptr<t_TarvanoViewerProject> f_read;

@@ -44,23 +44,27 @@ bool apres(const VersionStamp& p_stamp, VersionDate p_date) {
     return version_is_after(p_date, p_stamp);
 }
 
-// A picture in JPEG form: its byte count and bytes. A picture that does not decode (or none)
-// clears the flag; the reading goes on after its bytes.
-void lire_jpeg(TStream& p_stream, uint8_t& pv_flag, RgbaPicture& pv_picture) {
+// A picture in JPEG form: its byte count and bytes, kept in pv_jpeg. A picture that does not
+// decode (or none) clears the flag; the reading goes on after its bytes.
+void lire_jpeg(TStream& p_stream, uint8_t& pv_flag, RgbaPicture& pv_picture, std::vector<uint8_t>& pv_jpeg) {
     const int64_t taille = p_stream.ReadInt64();
     pv_picture = RgbaPicture{};
+    pv_jpeg.clear();
     if (taille <= 0) {
         pv_flag = 0;
         return;
     }
-    const std::vector<uint8_t> octets = p_stream.ReadBytes(taille);
+    std::vector<uint8_t> octets = p_stream.ReadBytes(taille);
     if (!decode_jpeg(octets.data(), octets.size(), pv_picture))
         pv_flag = 0;
+    else
+        pv_jpeg = std::move(octets);
 }
 
 // A picture as a whole BMP file, whose header gives its length.
-void lire_bmp(TStream& p_stream, uint8_t& pv_flag, RgbaPicture& pv_picture) {
+void lire_bmp(TStream& p_stream, uint8_t& pv_flag, RgbaPicture& pv_picture, std::vector<uint8_t>& pv_jpeg) {
     pv_picture = RgbaPicture{};
+    pv_jpeg.clear();
     std::vector<uint8_t> octets = p_stream.ReadBytes(kOctetsEntete);
     uint32_t taille = 0;
     std::memcpy(&taille, octets.data() + 2, sizeof(taille));
@@ -72,8 +76,14 @@ void lire_bmp(TStream& p_stream, uint8_t& pv_flag, RgbaPicture& pv_picture) {
         pv_flag = 0;
 }
 
-void ecrire_jpeg(TStream& p_stream, const RgbaPicture& p_picture, uint8_t p_qualite) {
-    const std::vector<uint8_t> octets = encode_jpeg(p_picture, p_qualite);
+// The bytes the picture was read from while it is still what they decode to, else the picture
+// encoded.
+void ecrire_jpeg(TStream& p_stream, const RgbaPicture& p_picture, uint8_t p_qualite,
+                 const std::vector<uint8_t>& p_jpegLu) {
+    RgbaPicture lue;
+    const bool inchangee =
+        !p_jpegLu.empty() && decode_jpeg(p_jpegLu.data(), p_jpegLu.size(), lue) && lue == p_picture;
+    const std::vector<uint8_t> octets = inchangee ? p_jpegLu : encode_jpeg(p_picture, p_qualite);
     p_stream.WriteInt64(static_cast<int64_t>(octets.size()));
     p_stream.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
 }
@@ -205,7 +215,7 @@ int32_t t_TarvanoViewerProject::ReadStoredProject(TMemoryStream& pv_bytes, std::
     T_LmvCipher(cles.xor_key).DecodeStream(cles.key, fichier);
     fichier.SetPosition(0);
     if (fichier.GetSize() < kStampBytes)
-        throw EReadError("The project file is too short to hold its version stamp.");
+        throw EProjectFileCutShort("The project file is too short to hold its version stamp.");
     t_chaine8 stamp{};
     fichier.ReadBuffer(stamp.data(), kStampBytes);
     versionText = texte_stamp(stamp);
@@ -224,6 +234,8 @@ int32_t t_TarvanoViewerProject::ReadStoredProject(TMemoryStream& pv_bytes, std::
             TMemoryStream corps;
             try {
                 decompress_bytes_into(fichier.Memory() + kStampBytes, fichier.GetSize() - kStampBytes, corps);
+            } catch (const EZDecompressionCutShort& e) {
+                throw EProjectFileCutShort("The project file's body does not inflate: " + e.Message());
             } catch (const EZDecompressionError& e) {
                 throw EReadError("The project file's body does not inflate: " + e.Message());
             }
@@ -304,12 +316,12 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
         f_password = read_short_string(p_stream);
         f_showLogo = p_stream.ReadUInt8();
         if (f_showLogo != 0)
-            (jpeg ? lire_jpeg : lire_bmp)(p_stream, f_showLogo, f_logo);
+            (jpeg ? lire_jpeg : lire_bmp)(p_stream, f_showLogo, f_logo, f_logoJpegLu);
     }
     if (apres(S, VersionDate("25072006"))) {
         f_showBackground = p_stream.ReadUInt8();
         if (f_showBackground != 0)
-            (jpeg ? lire_jpeg : lire_bmp)(p_stream, f_showBackground, f_background);
+            (jpeg ? lire_jpeg : lire_bmp)(p_stream, f_showBackground, f_background, f_backgroundJpegLu);
     }
     if (apres(S, VersionDate("27022012"))) {
         f_backGroundColor = p_stream.ReadInt32();
@@ -357,7 +369,7 @@ void t_TarvanoViewerProject::LireSections(TStream& p_stream, t_chaine8 p_stamp,
     if (apres(S, VersionDate("10022019"))) {
         f_showPicture = p_stream.ReadUInt8();
         if (f_showPicture != 0)
-            lire_jpeg(p_stream, f_showPicture, f_picture);
+            lire_jpeg(p_stream, f_showPicture, f_picture, f_pictureJpegLu);
         f_showHTML = p_stream.ReadUInt8();
         if (f_showHTML != 0)
             read_strings_from_stream(f_html, p_stream);
@@ -468,8 +480,10 @@ void t_TarvanoViewerProject::Reprendre(t_TarvanoViewerProject& p_lu, bool p_Ajou
     swap(f_password, p_lu.f_password);
     swap(f_showLogo, p_lu.f_showLogo);
     swap(f_logo, p_lu.f_logo);
+    swap(f_logoJpegLu, p_lu.f_logoJpegLu);
     swap(f_showBackground, p_lu.f_showBackground);
     swap(f_background, p_lu.f_background);
+    swap(f_backgroundJpegLu, p_lu.f_backgroundJpegLu);
     swap(f_backGroundColor, p_lu.f_backGroundColor);
     swap(f_backGroundShadingOff, p_lu.f_backGroundShadingOff);
     swap(f_backGroundColorShadingOff, p_lu.f_backGroundColorShadingOff);
@@ -504,6 +518,7 @@ void t_TarvanoViewerProject::Reprendre(t_TarvanoViewerProject& p_lu, bool p_Ajou
     swap(f_sailChart, p_lu.f_sailChart);
     swap(f_showPicture, p_lu.f_showPicture);
     swap(f_picture, p_lu.f_picture);
+    swap(f_pictureJpegLu, p_lu.f_pictureJpegLu);
     swap(f_showHTML, p_lu.f_showHTML);
     swap(f_html, p_lu.f_html);
     swap(f_resourceNames, p_lu.f_resourceNames);
@@ -586,12 +601,12 @@ void t_TarvanoViewerProject::EcrireSections(TStream& p_stream, const t_chaine8& 
         write_short_string(p_stream, f_password);
         p_stream.WriteUInt8(f_showLogo);
         if (f_showLogo != 0)
-            ecrire_jpeg(p_stream, f_logo, kQualiteLogo);
+            ecrire_jpeg(p_stream, f_logo, kQualiteLogo, f_logoJpegLu);
     }
     if (apres(S, VersionDate("25072006"))) {
         p_stream.WriteUInt8(f_showBackground);
         if (f_showBackground != 0)
-            ecrire_jpeg(p_stream, f_background, f_jpegQuality);
+            ecrire_jpeg(p_stream, f_background, f_jpegQuality, f_backgroundJpegLu);
     }
     if (apres(S, VersionDate("27022012"))) {
         p_stream.WriteInt32(f_backGroundColor);
@@ -636,7 +651,7 @@ void t_TarvanoViewerProject::EcrireSections(TStream& p_stream, const t_chaine8& 
     if (apres(S, VersionDate("10022019"))) {
         p_stream.WriteUInt8(f_showPicture);
         if (f_showPicture != 0)
-            ecrire_jpeg(p_stream, f_picture, f_jpegQuality);
+            ecrire_jpeg(p_stream, f_picture, f_jpegQuality, f_pictureJpegLu);
         p_stream.WriteUInt8(f_showHTML);
         if (f_showHTML != 0)
             write_strings_to_stream(f_html, p_stream);

@@ -14,6 +14,7 @@
 #include "boat/project/sail_chart.h"
 #include "foundation/listes.h"
 #include "foundation/types.h"
+#include "platform/exceptions.h"
 #include "platform/rgba_picture.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -35,6 +36,12 @@ inline constexpr std::string_view kSailSpecStamp = "25042024";
 inline constexpr int32_t kProjectDisplaySwitches = 101;
 // The switch held in memory only: the project is new (not read from a file).
 inline constexpr int32_t kNewProjectSwitch = 101;
+
+// A project file that ends before its project does (a copy or a download that did not finish).
+class EProjectFileCutShort : public EReadError {
+public:
+    using EReadError::EReadError;
+};
 
 class t_TarvanoViewerProject {
 public:
@@ -177,6 +184,11 @@ private:
     std::vector<uint8_t> f_sailSpecBytes;
     // What the list wrote right after it was read and its sheets bound.
     std::vector<uint8_t> f_sailSpecWrittenForm;
+    // The JPEG bytes each picture was read from: written again while the picture is the one they
+    // decode to, since encoding a decoded JPEG anew changes its bytes at every save.
+    std::vector<uint8_t> f_logoJpegLu;
+    std::vector<uint8_t> f_backgroundJpegLu;
+    std::vector<uint8_t> f_pictureJpegLu;
 };
 
 } // namespace tv

@@ -17,8 +17,10 @@ void t_TarvanoViewerProject::Reset(bool p_emptyBoats, bool p_resetBoats) {
     f_password.clear();
     f_showLogo = 0;
     f_logo = RgbaPicture{};
+    f_logoJpegLu.clear();
     f_showBackground = 0;
     f_background = RgbaPicture{};
+    f_backgroundJpegLu.clear();
     f_backGroundColor = 12290133;
     f_backGroundShadingOff = 0;
     f_backGroundColorShadingOff = 0;
@@ -50,6 +52,7 @@ void t_TarvanoViewerProject::Reset(bool p_emptyBoats, bool p_resetBoats) {
     f_sailChart.reset();
     f_showPicture = 0;
     f_picture = RgbaPicture{};
+    f_pictureJpegLu.clear();
     f_showHTML = 0;
     f_html.Clear();
     f_resourceNames.Clear();

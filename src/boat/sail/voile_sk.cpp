@@ -3,6 +3,7 @@
 #include "boat/project/stored_file.h"
 #include "foundation/vect_math.h"
 #include "platform/exceptions.h"
+#include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "platform/text_utils.h"
 #include "scene/elt3d_complexe.h"
@@ -20,8 +21,45 @@
 #include "zones/plan_de_coupe.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace tv {
+
+namespace {
+
+// What the reading of a copy would tell the user, the reading of the sail copied told already (a
+// seam its zone cannot place, corners that changed): the copy's reading says it to the log only
+// and passes everything else on, questions and progress included.
+class SailCopyNotifier : public Notifier {
+public:
+    explicit SailCopyNotifier(Notifier& p_next) : f_next(p_next) {}
+    void ShowMessage(const std::string& p_text) override { f_next.Log(p_text); }
+    void Notice(const std::string& p_text) override { f_next.Log(p_text); }
+    void Log(const std::string& p_text) override { f_next.Log(p_text); }
+    TModalResult MessageDlg(const std::string& p_message, TMsgDlgType p_kind, const TMsgDlgButtons& p_buttons,
+                            TMsgDlgBtn p_default) override {
+        return f_next.MessageDlg(p_message, p_kind, p_buttons, p_default);
+    }
+    TModalResult MessageDlgCaptions(const std::string& p_message, TMsgDlgType p_kind,
+                                    const TMsgDlgButtons& p_buttons,
+                                    const std::vector<std::string>& p_captions,
+                                    TMsgDlgBtn p_default) override {
+        return f_next.MessageDlgCaptions(p_message, p_kind, p_buttons, p_captions, p_default);
+    }
+    bool Progress(const std::string& p_text, int p_percent) override {
+        return f_next.Progress(p_text, p_percent);
+    }
+    void ProgressEnd() override { f_next.ProgressEnd(); }
+    void ProcessMessages() override { f_next.ProcessMessages(); }
+    void BeginBusy() override { f_next.BeginBusy(); }
+    void EndBusy() override { f_next.EndBusy(); }
+
+private:
+    Notifier& f_next;
+};
+
+} // namespace
 
 t_VoileSk::t_VoileSk() {
     InitDefauts();
@@ -33,7 +71,11 @@ t_VoileSk::t_VoileSk(const t_VoileSk& p_source) : t_ElementRig(p_source), ISailC
     f_blockCodecs = p_source.f_blockCodecs;
     TMemoryStream design;
     p_source.Ecrire_StreamVoile(design, false, "");
-    Charger_Voile(design, t_OptionChargementVoile::Toutes(), false, true, true, true, false);
+    {
+        SailCopyNotifier copie(current_notifier());
+        const ScopedNotifier parCopie(copie);
+        Charger_Voile(design, t_OptionChargementVoile::Toutes(), false, true, true, true, false);
+    }
     SetTextureProp(p_source.GetProprietesVoile().GetprojectionTexture());
     Setidentificateur(p_source.Getidentificateur());
     f_filename = p_source.f_filename;

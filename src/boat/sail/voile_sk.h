@@ -43,6 +43,7 @@ class t_bateau;
 class t_definition_surface_coons;
 class t_elt3d_complexe;
 class t_fourreau;
+class t_infoPanneau;
 class t_liste_GroupeLaize;
 class t_listeGroupTissu;
 class t_plan_de_coupe;
@@ -324,6 +325,9 @@ public:
     // their records, then of the patch plan's additional panels. Made anew on every call; the
     // list stays the sail's until the next.
     t_ListeDescriptionsPanneaux& GetListeDescriptionsPanneaux();
+    // The panel or internal-patch record of that name ("Z1_0") in the cutting plan, then in the
+    // patches plan; none when neither has it.
+    t_infoPanneau* FindPanelInfo(const std::string& p_name);
 
     // ---- corners ------------------------------------------------------------------------------
     // The longer of the tack to aft head point and clew to forward head point distances; kept

@@ -145,6 +145,17 @@ constexpr char kZoneAdditionalPanels[] = "Additional panels";
 
 } // namespace
 
+t_infoPanneau* t_VoileSk::FindPanelInfo(const std::string& p_name) {
+    for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDePatches.get()}) {
+        if (plan == nullptr || plan->Getarbre_zones() == nullptr)
+            continue;
+        int32_t index = -1;
+        if (t_infoPanneau* info = plan->Getarbre_zones()->RechercheInfoPanneauOuPatchInterne(p_name, index))
+            return info;
+    }
+    return nullptr;
+}
+
 t_ListeDescriptionsPanneaux& t_VoileSk::GetListeDescriptionsPanneaux() {
     f_listeDescriptionsPanneaux = std::make_unique<t_ListeDescriptionsPanneaux>();
     t_ListeDescriptionsPanneaux& descriptions = *f_listeDescriptionsPanneaux;

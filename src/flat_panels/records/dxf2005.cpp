@@ -44,8 +44,9 @@ bool box_of(const std::vector<t_vect3>& p_points, t_vect3& pv_min, t_vect3& pv_m
     return true;
 }
 
-// Widens the running box (pv_any tells whether it holds anything yet).
-void widen(bool& pv_any, t_vect3& pv_min, t_vect3& pv_max, t_vect3 p_min, t_vect3 p_max) {
+} // namespace
+
+void widen_range(bool& pv_any, t_vect3& pv_min, t_vect3& pv_max, t_vect3 p_min, t_vect3 p_max) {
     if (!pv_any) {
         pv_min = p_min;
         pv_max = p_max;
@@ -57,8 +58,6 @@ void widen(bool& pv_any, t_vect3& pv_min, t_vect3& pv_max, t_vect3 p_min, t_vect
         pv_max[k] = std::max(pv_max[k], p_max[k]);
     }
 }
-
-} // namespace
 
 void t_liste_facette::get_element(int32_t p_indice, t_facette& pv_facette) const {
     if (p_indice >= 0 && p_indice < GetCount())
@@ -213,7 +212,7 @@ bool t_instanceBloc::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
         t_vect3 a{};
         t_vect3 b{};
         if (f_bloc->get_elementDxf2005(i)->GetRange(a, b))
-            widen(any, pv_min, pv_max, a, b);
+            widen_range(any, pv_min, pv_max, a, b);
     }
     return any;
 }

@@ -134,6 +134,9 @@ public:
     bool f_visible = true;
 };
 
+// Widens the running box pv_min..pv_max by p_min..p_max; pv_any tells whether it held anything.
+void widen_range(bool& pv_any, t_vect3& pv_min, t_vect3& pv_max, t_vect3 p_min, t_vect3 p_max);
+
 // One entity of a drawing. The points mean, by kind:
 // - line: f_pt1 start, f_pt2 end;
 // - circle: f_pt1 centre, f_pt2 = f_pt3 the point at angle 0 of its plane, f_pt4 the normal;

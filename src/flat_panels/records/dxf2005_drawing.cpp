@@ -220,18 +220,8 @@ bool t_fichierDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
     for (int32_t i = 0; i < f_listeBloc.GetCount(); ++i) {
         t_vect3 a{};
         t_vect3 b{};
-        if (!f_listeBloc.get_instanceBloc(i)->GetRange(a, b))
-            continue;
-        if (!any) {
-            pv_min = a;
-            pv_max = b;
-            any = true;
-            continue;
-        }
-        for (size_t k = 0; k < 3; ++k) {
-            pv_min[k] = std::min(pv_min[k], a[k]);
-            pv_max[k] = std::max(pv_max[k], b[k]);
-        }
+        if (f_listeBloc.get_instanceBloc(i)->GetRange(a, b))
+            widen_range(any, pv_min, pv_max, a, b);
     }
     return any;
 }

@@ -54,6 +54,28 @@ std::string nombre(double p_valeur, int32_t p_precision, bool p_force) {
     return texte;
 }
 
+// The single-precision number a reader makes of a value as it is written.
+float relu(double p_valeur, int32_t p_precision, bool p_force) {
+    float lu = 0;
+    DXFTextToSingle(nombre(p_valeur, p_precision, p_force), lu);
+    return lu;
+}
+
+t_vect3 relu(t_vect3 p_point, int32_t p_precision, bool p_force) {
+    return {relu(p_point[0], p_precision, p_force), relu(p_point[1], p_precision, p_force),
+            relu(p_point[2], p_precision, p_force)};
+}
+
+// A value written as a number reads back: one that is none ("NAN", "INF") would make a reader drop
+// the record, so that what holds it is not written.
+bool fini(double p_valeur) {
+    return std::isfinite(p_valeur);
+}
+
+bool fini(t_vect3 p_point) {
+    return fini(p_point[0]) && fini(p_point[1]) && fini(p_point[2]);
+}
+
 // A text written as a value line: a control character would end the line or start a group of its
 // own, so each one becomes a blank; a character the file's code page lacks is written as \U+XXXX,
 // as CAD programs write it, and so is a backslash that starts such an escape, which a reader
@@ -163,41 +185,46 @@ void write_circle_or_arc(TStringList& p_liste, const t_elementDxf2005& p_element
                          bool p_force, const DxfFileNames* p_names) {
     const bool arc = p_element.f_fonction == t_fonction2005::F_ARC2005;
     const OcsAxes axes(p_element.f_pt4);
-    add_entete(p_liste, arc ? "ARC" : "CIRCLE", p_element, p_names);
-    if (p_element.f_lu) {
-        add_point(p_liste, " 10", " 20", " 30", p_element.f_luCentre, p_precision, p_force);
-        add_nombre(p_liste, " 40", p_element.f_luValeurs[0], p_precision, p_force);
-        add_normale(p_liste, axes, p_element, p_precision, p_force);
+    t_vect3 centre = p_element.f_luCentre;
+    double rayon = p_element.f_luValeurs[0];
+    double debut = p_element.f_luValeurs[1];
+    double fin = p_element.f_luValeurs[2];
+    if (!p_element.f_lu) {
+        // Numbers worked out from its points are written as the single-precision numbers a reader
+        // makes of them, so that what is read back is written the same.
+        centre = axes(p_element.f_pt1);
+        rayon = static_cast<float>(distance(p_element.f_pt1, p_element.f_pt2));
         if (arc) {
-            add_nombre(p_liste, " 50", p_element.f_luValeurs[1], p_precision, p_force);
-            add_nombre(p_liste, " 51", p_element.f_luValeurs[2], p_precision, p_force);
+            debut = static_cast<float>(angle_ocs(axes, p_element.f_pt1, p_element.f_pt2));
+            // The angle it was read with, where its ends cannot tell it (a whole turn, a tiny arc).
+            fin = static_cast<float>(p_element.f_sweep > 0
+                                         ? debut + double(p_element.f_sweep) * 180.0 / 3.14159265358979323846
+                                         : angle_ocs(axes, p_element.f_pt1, p_element.f_pt3));
         }
-        return;
     }
-    // Numbers worked out from its points are written as the single-precision numbers a reader
-    // makes of them, so that what is read back is written the same.
-    add_point(p_liste, " 10", " 20", " 30", axes(p_element.f_pt1), p_precision, p_force);
-    add_nombre(p_liste, " 40", static_cast<float>(distance(p_element.f_pt1, p_element.f_pt2)), p_precision,
-               p_force);
+    // A normal that is no number is not written: the curve lies in the plane of the axes.
+    if (!fini(centre) || !fini(rayon) || (arc && (!fini(debut) || !fini(fin))))
+        return;
+    add_entete(p_liste, arc ? "ARC" : "CIRCLE", p_element, p_names);
+    add_point(p_liste, " 10", " 20", " 30", centre, p_precision, p_force);
+    add_nombre(p_liste, " 40", rayon, p_precision, p_force);
     add_normale(p_liste, axes, p_element, p_precision, p_force);
     if (arc) {
-        const double debut = static_cast<float>(angle_ocs(axes, p_element.f_pt1, p_element.f_pt2));
-        // The angle it was read with, where its ends cannot tell it (a whole turn, a tiny arc).
-        const double fin = p_element.f_sweep > 0
-                               ? debut + double(p_element.f_sweep) * 180.0 / 3.14159265358979323846
-                               : angle_ocs(axes, p_element.f_pt1, p_element.f_pt3);
         add_nombre(p_liste, " 50", debut, p_precision, p_force);
-        add_nombre(p_liste, " 51", static_cast<float>(fin), p_precision, p_force);
+        add_nombre(p_liste, " 51", fin, p_precision, p_force);
     }
 }
 
 void write_ellipse(TStringList& p_liste, const t_elementDxf2005& p_element, int32_t p_precision, bool p_force,
                    const DxfFileNames* p_names) {
     const OcsAxes axes(p_element.f_pt4);
-    add_entete(p_liste, "ELLIPSE", p_element, p_names);
-    add_point(p_liste, " 10", " 20", " 30", p_element.f_pt1, p_precision, p_force);
     const t_vect3 axe =
         p_element.f_lu ? p_element.f_luValeurs : point3d_sub(p_element.f_pt2, p_element.f_pt1);
+    if (!fini(p_element.f_pt1) || !fini(axe) || !fini(p_element.f_param1) || !fini(p_element.f_param2) ||
+        !fini(p_element.f_param3))
+        return;
+    add_entete(p_liste, "ELLIPSE", p_element, p_names);
+    add_point(p_liste, " 10", " 20", " 30", p_element.f_pt1, p_precision, p_force);
     add_point(p_liste, " 11", " 21", " 31", axe, p_precision, p_force);
     add_normale(p_liste, axes, p_element, p_precision, p_force);
     add_nombre(p_liste, " 40", p_element.f_param1, p_precision, p_force);
@@ -206,19 +233,25 @@ void write_ellipse(TStringList& p_liste, const t_elementDxf2005& p_element, int3
 }
 
 // An INSERT of a placement: the block's name, its layer, the insertion point, the scale when it is
-// not 1, the rotation and the extrusion when it was given.
+// not 1, the rotation and the extrusion when it was given. A number that is none is written as
+// the value a reader keeps in its place, its default.
 void write_insert(TStringList& p_liste, const t_instanceBloc& p_instance, const std::string& p_nomBloc,
                   const std::string& p_layer) {
+    const auto ou = [](t_vect3 p_point, float p_defaut) {
+        for (float& c : p_point)
+            c = fini(c) ? c : p_defaut;
+        return p_point;
+    };
     add_lines(p_liste, {"  0", "INSERT", "  2"});
     p_liste.Add(p_nomBloc);
     p_liste.Add("  8");
     p_liste.Add(p_layer);
-    add_point(p_liste, " 10", " 20", " 30", p_instance.f_translation, 10, true);
-    const t_vect3& s = p_instance.f_echelle;
+    add_point(p_liste, " 10", " 20", " 30", ou(p_instance.f_translation, 0), 10, true);
+    const t_vect3 s = ou(p_instance.f_echelle, 1);
     if (s[0] != 1 || s[1] != 1 || s[2] != 1)
         add_point(p_liste, " 41", " 42", " 43", s, 10, true);
-    add_nombre(p_liste, " 50", p_instance.f_rotation, 10, true);
-    if (p_instance.f_instanceExtrusionDirDefined)
+    add_nombre(p_liste, " 50", fini(p_instance.f_rotation) ? p_instance.f_rotation : 0.0f, 10, true);
+    if (p_instance.f_instanceExtrusionDirDefined && fini(p_instance.f_instanceExtrusionDir))
         add_point(p_liste, "210", "220", "230", p_instance.f_instanceExtrusionDir, 10, true);
 }
 
@@ -256,6 +289,9 @@ void write_polyline(TStringList& p_liste, const t_elementDxf2005& p_element, int
     static const t_liste_vect3 kAucunPoint;
     const t_liste_vect3& points = p_element.f_listePoint != nullptr ? *p_element.f_listePoint : kAucunPoint;
     const bool maillage = p_element.f_listeFacette != nullptr && p_element.f_listeFacette->GetCount() > 0;
+    // A mesh's faces number its vertices: one that is no number takes the mesh with it.
+    if (maillage && !std::ranges::all_of(points.Elements(), [](t_vect3 p) { return fini(p); }))
+        return;
     if (maillage &&
         (p_element.f_listeFacette->GetCount() > kMaxPolyfaceCount || points.GetCount() > kMaxPolyfaceCount)) {
         write_3dfaces(p_liste, p_element, p_precision, p_force, p_names);
@@ -279,6 +315,9 @@ void write_polyline(TStringList& p_liste, const t_elementDxf2005& p_element, int
         add_lines(p_liste, {" 70", "  8"});
     }
     for (const t_vect3& point : points.Elements()) {
+        // A line's vertex that is no number is left out: the others still draw it.
+        if (!fini(point))
+            continue;
         add_lines(p_liste, {"  0", "VERTEX", "  8"});
         p_liste.Add(layer);
         if (maillage)
@@ -371,6 +410,168 @@ DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
     return names;
 }
 
+// The numbers a reader makes of the lines written for a curve, taken into pv_lu; false when the
+// curve writes none.
+bool curve_read_back(const t_elementDxf2005& p_element, int32_t p_precision, bool p_force,
+                     t_elementDxf2005& pv_lu) {
+    TStringList lignes;
+    add_lines(lignes, {"  0", "SECTION", "  2", "ENTITIES"});
+    p_element.SaveToDXFStringList(lignes, p_precision, p_force);
+    add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
+    // Lines of numbers and one layer name in the writer's own text: no bytes to decode.
+    std::vector<std::string> texte;
+    texte.reserve(static_cast<size_t>(lignes.GetCount()));
+    for (int32_t i = 0; i < lignes.GetCount(); ++i)
+        texte.push_back(lignes[i]);
+    t_fichierDxf2005 lu;
+    lu.LireDXFLignes(std::move(texte));
+    const t_blocDxf2005* modele = lu.ModelSpace();
+    if (modele == nullptr || modele->GetCount() != 1 ||
+        modele->get_elementDxf2005(0)->f_fonction != p_element.f_fonction)
+        return false;
+    const t_elementDxf2005& e = *modele->get_elementDxf2005(0);
+    pv_lu.f_fonction = e.f_fonction;
+    pv_lu.f_pt1 = e.f_pt1;
+    pv_lu.f_pt2 = e.f_pt2;
+    pv_lu.f_pt3 = e.f_pt3;
+    pv_lu.f_pt4 = e.f_pt4;
+    pv_lu.f_param1 = e.f_param1;
+    pv_lu.f_param2 = e.f_param2;
+    pv_lu.f_param3 = e.f_param3;
+    pv_lu.f_sweep = e.f_sweep;
+    pv_lu.f_lu = e.f_lu;
+    pv_lu.f_luCentre = e.f_luCentre;
+    pv_lu.f_luValeurs = e.f_luValeurs;
+    return true;
+}
+
+bool is_curve(const t_elementDxf2005& p_element) {
+    return p_element.f_fonction == t_fonction2005::F_CIRCLE2005 ||
+           p_element.f_fonction == t_fonction2005::F_ARC2005 ||
+           p_element.f_fonction == t_fonction2005::F_ELLIPSE2005;
+}
+
+// The points a reader makes of what is written for a polyline: its vertices as they are written,
+// those that are no numbers left out (a mesh holding one is not written); a mesh written face by
+// face gives the corners of its faces, a corner it lacks at the origin.
+bool written_vertices(const t_elementDxf2005& p_element, int32_t p_precision, bool p_force,
+                      std::vector<t_vect3>& pv_points) {
+    if (p_element.f_listePoint == nullptr)
+        return true;
+    const t_liste_vect3& points = *p_element.f_listePoint;
+    const t_liste_facette* faces = p_element.f_listeFacette.get();
+    const bool maillage = faces != nullptr && faces->GetCount() > 0;
+    if (maillage && !std::ranges::all_of(points.Elements(), [](t_vect3 p) { return fini(p); }))
+        return false;
+    if (maillage && (faces->GetCount() > kMaxPolyfaceCount || points.GetCount() > kMaxPolyfaceCount)) {
+        for (int32_t f = 0; f < faces->GetCount(); ++f) {
+            t_facette fa;
+            faces->get_element(f, fa);
+            for (const int32_t coin : {fa.id1, fa.id2, fa.id3, fa.id4 >= 0 ? fa.id4 : fa.id1})
+                pv_points.push_back(coin >= 0 && coin < points.GetCount()
+                                        ? relu(points.Items(coin), p_precision, p_force)
+                                        : t_vect3{0, 0, 0});
+        }
+        return true;
+    }
+    pv_points.reserve(static_cast<size_t>(points.GetCount()));
+    for (const t_vect3& point : points.Elements())
+        if (fini(point))
+            pv_points.push_back(relu(point, p_precision, p_force));
+    return true;
+}
+
+// The box of an entity as a reader makes it of what is written: its numbers as they are written,
+// a curve's points worked out from those. The header's extents are then those of the drawing read
+// back, whose second write equals the first.
+bool written_range(const t_elementDxf2005& p_element, int32_t p_precision, bool p_force, t_vect3& pv_min,
+                   t_vect3& pv_max) {
+    pv_min = {0, 0, 0};
+    pv_max = {0, 0, 0};
+    t_elementDxf2005 ecrit;
+    ecrit.f_fonction = p_element.f_fonction;
+    switch (p_element.f_fonction) {
+    case t_fonction2005::F_LINE2005:
+        if (!fini(p_element.f_pt1) || !fini(p_element.f_pt2))
+            return false;
+        ecrit.f_pt2 = relu(p_element.f_pt2, p_precision, p_force);
+        [[fallthrough]];
+    case t_fonction2005::F_POINT2005:
+        if (!fini(p_element.f_pt1))
+            return false;
+        ecrit.f_pt1 = relu(p_element.f_pt1, p_precision, p_force);
+        break;
+    case t_fonction2005::F_POLYLINE2005:
+        ecrit.f_listePoint = std::make_unique<t_liste_vect3>();
+        if (!written_vertices(p_element, p_precision, p_force, *ecrit.f_listePoint->Edit()))
+            return false;
+        break;
+    case t_fonction2005::F_CIRCLE2005:
+    case t_fonction2005::F_ARC2005:
+    case t_fonction2005::F_ELLIPSE2005:
+        if (!curve_read_back(p_element, p_precision, p_force, ecrit))
+            return false;
+        break;
+    case t_fonction2005::F_TEXT2005:
+    case t_fonction2005::F_INSTANCEBLOC2005:
+        return false;
+    }
+    return ecrit.GetRange(pv_min, pv_max);
+}
+
+// The extents of what is written of the entities: p_relus hold what a reader makes of them
+// already. The curves are written one after another and read back at once, each then as a
+// reader makes it of its own lines.
+void written_extents(const std::vector<const t_elementDxf2005*>& p_elements,
+                     const std::set<const t_elementDxf2005*>& p_relus, int32_t p_precision, bool p_force,
+                     t_vect3& pv_min, t_vect3& pv_max) {
+    pv_min = {0, 0, 0};
+    pv_max = {0, 0, 0};
+    bool any = false;
+    TStringList lignes;
+    add_lines(lignes, {"  0", "SECTION", "  2", "ENTITIES"});
+    std::vector<const t_elementDxf2005*> courbes;
+    for (const t_elementDxf2005* element : p_elements) {
+        t_vect3 a{};
+        t_vect3 b{};
+        if (p_relus.contains(element)) {
+            if (element->GetRange(a, b))
+                widen_range(any, pv_min, pv_max, a, b);
+        } else if (is_curve(*element)) {
+            const int32_t avant = lignes.GetCount();
+            element->SaveToDXFStringList(lignes, p_precision, p_force);
+            if (lignes.GetCount() > avant)
+                courbes.push_back(element);
+        } else if (written_range(*element, p_precision, p_force, a, b)) {
+            widen_range(any, pv_min, pv_max, a, b);
+        }
+    }
+    if (courbes.empty())
+        return;
+    add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
+    // Lines of numbers and layer names in the writer's own text: no bytes to decode.
+    std::vector<std::string> texte;
+    texte.reserve(static_cast<size_t>(lignes.GetCount()));
+    for (int32_t i = 0; i < lignes.GetCount(); ++i)
+        texte.push_back(lignes[i]);
+    t_fichierDxf2005 lu;
+    lu.LireDXFLignes(std::move(texte));
+    const t_blocDxf2005* modele = lu.ModelSpace();
+    const bool ensemble = modele != nullptr && modele->GetCount() == static_cast<int32_t>(courbes.size());
+    for (size_t i = 0; i < courbes.size(); ++i) {
+        t_vect3 a{};
+        t_vect3 b{};
+        const t_elementDxf2005* relu =
+            ensemble ? modele->get_elementDxf2005(static_cast<int32_t>(i)) : nullptr;
+        // Each alone, should the curves not read back one for one.
+        const bool range = relu != nullptr && relu->f_fonction == courbes[i]->f_fonction
+                               ? relu->GetRange(a, b)
+                               : written_range(*courbes[i], p_precision, p_force, a, b);
+        if (range)
+            widen_range(any, pv_min, pv_max, a, b);
+    }
+}
+
 double points_of(const t_elementDxf2005& p_element) {
     if (p_element.f_fonction == t_fonction2005::F_POLYLINE2005)
         return p_element.f_listePoint != nullptr ? p_element.f_listePoint->GetCount() : 0;
@@ -460,13 +661,8 @@ public:
             refuse_flat(TooDeep());
         if (PassedSteps())
             refuse_flat(StepsPassed());
-        bool any = false;
-        for (const t_elementDxf2005* element : elements) {
-            t_vect3 a{};
-            t_vect3 b{};
-            if (element->GetRange(a, b))
-                Widen(any, a, b);
-        }
+        // A curve placed holds what a reader makes of it already.
+        written_extents(elements, f_relus, f_precision, f_force, mini, maxi);
     }
 
     std::vector<const t_elementDxf2005*> elements;
@@ -528,59 +724,25 @@ private:
         f_placedLines += lines_of(p_element);
         CheckLines(f_placedLines);
         f_owned.push_back(p_placement.Place(p_element));
-        AsReadBack(*f_owned.back());
+        if (AsReadBack(*f_owned.back()))
+            f_relus.insert(f_owned.back().get());
         elements.push_back(f_owned.back().get());
-    }
-
-    void Widen(bool& pv_any, t_vect3 p_min, t_vect3 p_max) {
-        for (size_t k = 0; k < 3; ++k) {
-            mini[k] = pv_any ? std::min(mini[k], p_min[k]) : p_min[k];
-            maxi[k] = pv_any ? std::max(maxi[k], p_max[k]) : p_max[k];
-        }
-        pv_any = true;
     }
 
     // A curve placed takes the numbers its lines give a reader, and the points the reader works
     // out from them: its written numbers are rounded, and the extents worked out from its points
-    // are then those of the drawing read back, whose second write equals the first.
-    void AsReadBack(t_elementDxf2005& pv_element) const {
-        if (pv_element.f_fonction != t_fonction2005::F_CIRCLE2005 &&
-            pv_element.f_fonction != t_fonction2005::F_ARC2005 &&
-            pv_element.f_fonction != t_fonction2005::F_ELLIPSE2005)
-            return;
-        TStringList lignes;
-        add_lines(lignes, {"  0", "SECTION", "  2", "ENTITIES"});
-        pv_element.SaveToDXFStringList(lignes, f_precision, f_force);
-        add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
-        // Lines of numbers and one layer name in the writer's own text: no bytes to decode.
-        std::vector<std::string> texte;
-        texte.reserve(static_cast<size_t>(lignes.GetCount()));
-        for (int32_t i = 0; i < lignes.GetCount(); ++i)
-            texte.push_back(lignes[i]);
-        t_fichierDxf2005 lu;
-        lu.LireDXFLignes(std::move(texte));
-        const t_blocDxf2005* modele = lu.ModelSpace();
-        if (modele == nullptr || modele->GetCount() != 1 ||
-            modele->get_elementDxf2005(0)->f_fonction != pv_element.f_fonction)
-            return;
-        const t_elementDxf2005& e = *modele->get_elementDxf2005(0);
-        pv_element.f_pt1 = e.f_pt1;
-        pv_element.f_pt2 = e.f_pt2;
-        pv_element.f_pt3 = e.f_pt3;
-        pv_element.f_pt4 = e.f_pt4;
-        pv_element.f_param1 = e.f_param1;
-        pv_element.f_param2 = e.f_param2;
-        pv_element.f_param3 = e.f_param3;
-        pv_element.f_sweep = e.f_sweep;
-        pv_element.f_lu = e.f_lu;
-        pv_element.f_luCentre = e.f_luCentre;
-        pv_element.f_luValeurs = e.f_luValeurs;
+    // are then those of the drawing read back, whose second write equals the first. False when it
+    // is no curve or writes none.
+    bool AsReadBack(t_elementDxf2005& pv_element) const {
+        return is_curve(pv_element) && curve_read_back(pv_element, f_precision, f_force, pv_element);
     }
 
     DxfBudget f_budget;
     int32_t f_precision;
     bool f_force;
     std::vector<std::unique_ptr<t_elementDxf2005>> f_owned;
+    // The curves placed, which hold the numbers a reader makes of them.
+    std::set<const t_elementDxf2005*> f_relus;
     // The blocks being weighed.
     std::vector<const t_blocDxf2005*> f_chain;
     std::map<const t_blocDxf2005*, Weight> f_weights;
@@ -612,15 +774,21 @@ void t_elementDxf2005::SaveToDXFStringList(TStringList& p_liste, int32_t p_preci
                                            bool p_forceDefaultDigits, const DxfFileNames* p_names) const {
     switch (f_fonction) {
     case t_fonction2005::F_LINE2005:
+        if (!fini(f_pt1) || !fini(f_pt2))
+            break;
         add_entete(p_liste, "LINE", *this, p_names);
         add_point(p_liste, " 10", " 20", " 30", f_pt1, p_precision, p_forceDefaultDigits);
         add_point(p_liste, " 11", " 21", " 31", f_pt2, p_precision, p_forceDefaultDigits);
         break;
     case t_fonction2005::F_POINT2005:
+        if (!fini(f_pt1))
+            break;
         add_entete(p_liste, "POINT", *this, p_names);
         add_point(p_liste, " 10", " 20", " 30", f_pt1, p_precision, p_forceDefaultDigits);
         break;
     case t_fonction2005::F_TEXT2005:
+        if (!fini(f_pt1) || !fini(f_textHeight) || !fini(f_textRot))
+            break;
         add_entete(p_liste, "TEXT", *this, p_names);
         add_point(p_liste, " 10", " 20", " 30", f_pt1, p_precision, p_forceDefaultDigits);
         p_liste.Add(" 40");
@@ -746,9 +914,15 @@ void t_fichierDxf2005::SaveToDXFStringList(TStringList& p_liste, bool p_useInsta
             element->SaveToDXFStringList(p_liste, p_precision, p_forceDefaultDigits, &noms);
         p_liste.Add("  0");
     } else {
+        // Over every block, as GetRange, from what is written of each entity: 6 decimals.
+        std::vector<const t_elementDxf2005*> entites;
+        for (int32_t b = 0; b < f_listeBloc.GetCount(); ++b)
+            if (const t_blocDxf2005* bloc = f_listeBloc.get_instanceBloc(b)->f_bloc.Get(); bloc != nullptr)
+                for (int32_t i = 0; i < bloc->GetCount(); ++i)
+                    entites.push_back(bloc->get_elementDxf2005(i));
         t_vect3 mini{};
         t_vect3 maxi{};
-        GetRange(mini, maxi);
+        written_extents(entites, {}, 6, true, mini, maxi);
         write_header(p_liste, mini, maxi, p_precision, p_forceDefaultDigits);
         WriteDXFTablesSection(p_liste);
         add_lines(p_liste, {"  0", "SECTION", "  2", "BLOCKS"});

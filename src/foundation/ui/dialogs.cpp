@@ -68,8 +68,105 @@ void centre_on_screen(QWidget& widget) {
     widget.move(area.center() - QPoint(widget.width() / 2, widget.height() / 2));
 }
 
-QWidget* active_window() {
-    return QApplication::activeWindow();
+// A window the user works in and a message can stand over: no menu, tooltip or splash.
+bool is_owner_kind(const QWidget& p_widget) {
+    const Qt::WindowType type = p_widget.windowType();
+    return p_widget.isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
+// The window an event came to, as the user sees it: a menu or a tooltip stands for the window it
+// was opened from.
+QWidget* acted_window(QObject* p_watched) {
+    QWidget* widget = qobject_cast<QWidget*>(p_watched);
+    if (widget == nullptr)
+        if (auto* window = qobject_cast<QWindow*>(p_watched))
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == window) {
+                    widget = top;
+                    break;
+                }
+    for (QWidget* w = widget != nullptr ? widget->window() : nullptr; w != nullptr;
+         w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr)
+        if (is_owner_kind(*w))
+            return w;
+    return nullptr;
+}
+
+// The window of the user's latest act, and the window it belongs to (a dialog's owner), which
+// stays when a dialog closes on the act (an entry confirmed, then found wrong).
+struct ActedWindow {
+    QPointer<QWidget> window;
+    QPointer<QWidget> owner;
+};
+
+ActedWindow& last_acted_window() {
+    static ActedWindow s_window;
+    return s_window;
+}
+
+// Keeps the window of the user's latest act (a press, a key, a drop, an activation): what a
+// message tells is about it, though the window manager may not have made it active (files
+// dropped from another program) or be making another one active at that moment.
+class ActedWindowTracker : public QObject {
+public:
+    ActedWindowTracker() : QObject(QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        switch (p_event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Drop:
+        case QEvent::WindowActivate:
+        case QEvent::TouchBegin:
+            if (QWidget* window = acted_window(p_watched)) {
+                QWidget* owner = window;
+                while (owner->parentWidget() != nullptr && owner->windowType() != Qt::Window)
+                    owner = owner->parentWidget()->window();
+                last_acted_window() = {window, owner};
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void track_acted_windows() {
+    static ActedWindowTracker* s_tracker = nullptr;
+    if (s_tracker == nullptr && QCoreApplication::instance() != nullptr)
+        s_tracker = new ActedWindowTracker();
+}
+
+QWidget* message_owner() {
+    track_acted_windows();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+        return modal;
+    const ActedWindow& acted = last_acted_window();
+    for (QWidget* window : {acted.window.data(), acted.owner.data()})
+        if (window != nullptr && window->isVisible())
+            return window;
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && is_owner_kind(*active))
+        return active;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowType() == Qt::Window)
+            return widget;
+    return nullptr;
+}
+
+namespace {
+
+// Over the window it is about; on the screen without one.
+void place_over_owner(QWidget& p_dialog) {
+    if (const QWidget* owner = p_dialog.parentWidget(); owner != nullptr && owner->isVisible())
+        centre_on_window(p_dialog, *owner->window());
+    else
+        centre_on_screen(p_dialog);
 }
 
 } // namespace
@@ -138,7 +235,7 @@ private:
 
 void show_message_box(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, qt_text(caption), message_text(text), QMessageBox::Ok,
-                    active_window());
+                    message_owner());
     // Outside text is shown as it stands, never interpreted as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -159,7 +256,7 @@ int dialog_units_to_pixels_y(int units, QSize char_size) {
 }
 
 bool input_query_dialog(const std::string& caption, const std::string& prompt, std::string& text, int width) {
-    QDialog dialog(active_window());
+    QDialog dialog(message_owner());
     dialog.setWindowTitle(qt_text(caption));
     const QSize cs = average_char_size(dialog.fontMetrics());
     const auto dx = [cs](int units) { return dialog_units_to_pixels_x(units, cs); };
@@ -192,10 +289,7 @@ bool input_query_dialog(const std::string& caption, const std::string& prompt, s
 
     dialog.setFixedSize(dx(width), cancel->geometry().bottom() + 1 + 13);
     // Where the user is looking: on the window that asks.
-    if (const QWidget* owner = dialog.parentWidget(); owner != nullptr && owner->isVisible())
-        centre_on_window(dialog, *owner);
-    else
-        centre_on_screen(dialog);
+    place_over_owner(dialog);
     edit->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -237,7 +331,7 @@ class MessageDialog {
 public:
     MessageDialog(const std::string& message, TMsgDlgType kind, const TMsgDlgButtons& buttons,
                   TMsgDlgBtn default_button)
-        : f_dialog(active_window()) {
+        : f_dialog(message_owner()) {
         const std::string title = dialog_kind_title(kind);
         f_dialog.setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : qt_text(title));
         const QFontMetrics metrics = f_dialog.fontMetrics();
@@ -333,7 +427,7 @@ public:
 
     TModalResult exec() {
         f_dialog.setFixedSize(f_client_width, f_client_height);
-        centre_on_screen(f_dialog);
+        place_over_owner(f_dialog);
         QPushButton* focus = f_focus;
         if (!focus)
             for (const Button& b : f_buttons)
@@ -384,7 +478,9 @@ constexpr qint64 kFollowingStepMs = 1000;
 
 } // namespace
 
-QtNotifier::QtNotifier() = default;
+QtNotifier::QtNotifier() {
+    track_acted_windows();
+}
 QtNotifier::~QtNotifier() = default;
 
 void QtNotifier::ShowMessage(const std::string& text) {
@@ -467,7 +563,7 @@ void QtNotifier::ProcessMessages() {
 
 void QtNotifier::Notice(const std::string& text) {
     auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                                message_text(text), QMessageBox::Ok, active_window());
+                                message_text(text), QMessageBox::Ok, message_owner());
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -23,7 +23,16 @@ namespace tv {
 
 class UsersCloseHold;
 
-// The application's modal message box with one OK button.
+// The window a message, a question or an entry dialog is about, which it opens over: the modal
+// dialog open, else the window of the user's latest press, key, drop or activation (a menu stands
+// for its window; a dialog closed since, for the window it belonged to), else the active window,
+// else the first plain window shown; none without one.
+QWidget* message_owner();
+// Starts keeping the window of the user's latest act for message_owner; the GUI's notifier does it
+// when it is made, before any act.
+void track_acted_windows();
+
+// The application's modal message box with one OK button, over message_owner().
 void show_message_box(const std::string& caption, const std::string& text);
 
 // The average character width (the width of the 52 letters A-Z and a-z, divided by 52 with
@@ -40,7 +49,7 @@ int dialog_units_to_pixels_y(int units, QSize char_size);
 void centre_on_window(QWidget& window, const QWidget& owner);
 
 // A one-line entry dialog `width` dialog units wide (180 gives the proportions of a standard
-// input dialog), centred on the active window, or on the screen without one. True when the user
+// input dialog), centred on message_owner(), or on the screen without one. True when the user
 // confirms; `text` then holds the entry (at most 255
 // characters), else it stays as it was.
 bool input_query_dialog(const std::string& caption, const std::string& prompt, std::string& text, int width);

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -11,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -295,6 +299,180 @@ void process_command_events(QEventLoop::ProcessEventsFlags p_flags, int p_maxMil
         QCoreApplication::processEvents(p_flags, p_maxMilliseconds);
     else
         QCoreApplication::processEvents(p_flags);
+}
+
+namespace {
+
+// The top-level widget of an object that events come to: a widget's window, or the widget whose
+// native window it is.
+QWidget* top_level_of(const QObject* p_object) {
+    if (const auto* widget = qobject_cast<const QWidget*>(p_object))
+        return widget->window();
+    if (const auto* window = qobject_cast<const QWindow*>(p_object))
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == window)
+                return widget;
+    return nullptr;
+}
+
+bool is_press(const QEvent& p_event) {
+    switch (p_event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The mouse buttons of a press or release, none for other events.
+Qt::MouseButtons buttons_of(const QEvent& p_event) {
+    switch (p_event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonRelease:
+        return static_cast<const QMouseEvent&>(p_event).button();
+    default:
+        return Qt::NoButton;
+    }
+}
+
+bool is_release(const QEvent& p_event) {
+    return p_event.type() == QEvent::MouseButtonRelease ||
+           p_event.type() == QEvent::NonClientAreaMouseButtonRelease;
+}
+
+bool is_mouse_move(const QEvent& p_event) {
+    return p_event.type() == QEvent::MouseMove || p_event.type() == QEvent::NonClientAreaMouseMove;
+}
+
+// After an animation: takes the rest of the clicks that ended it, up to the release of their
+// buttons, so that the click does not act once the animation is over (a pick, a button's command).
+class ClickRestTaker : public QObject {
+public:
+    explicit ClickRestTaker(Qt::MouseButtons p_buttons)
+        : QObject(QCoreApplication::instance()), f_buttons(p_buttons) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ClickRestTaker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ClickRestTaker(const ClickRestTaker&) = delete;
+    ClickRestTaker& operator=(const ClickRestTaker&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* p_event) override {
+        if (f_buttons == Qt::NoButton)
+            return false;
+        if (is_press(*p_event)) {
+            // Its release went elsewhere: the user clicks anew.
+            Done();
+            return false;
+        }
+        if (is_mouse_move(*p_event))
+            return true;
+        if (!is_release(*p_event))
+            return false;
+        f_buttons &= ~buttons_of(*p_event);
+        if (f_buttons == Qt::NoButton)
+            Done();
+        return true;
+    }
+
+private:
+    void Done() {
+        f_buttons = Qt::NoButton;
+        deleteLater();
+    }
+
+    Qt::MouseButtons f_buttons;
+};
+
+} // namespace
+
+class AnimationGate::Filter : public QObject {
+public:
+    Filter() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                f_windows.emplace_back(widget);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Filter() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (f_takenButtons == Qt::NoButton)
+            return;
+        try {
+            new ClickRestTaker(f_takenButtons);
+        } catch (const std::bad_alloc&) {
+            // Without memory for it the click's release goes where it would have gone.
+        }
+    }
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    bool f_endAsked = false;
+    QEventLoop* f_pause = nullptr;
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        const bool close = p_event->type() == QEvent::Close;
+        // A window opened meanwhile is the user's to close, as to use.
+        if ((!close && !is_user_input(*p_event)) || !WasThere(p_watched))
+            return false;
+        if (close)
+            return UsersCloseHold::Hold(p_watched, *p_event);
+        const bool escape = p_event->type() == QEvent::KeyPress &&
+                            static_cast<const QKeyEvent*>(p_event)->key() == Qt::Key_Escape;
+        if (is_press(*p_event) || escape) {
+            f_takenButtons |= buttons_of(*p_event);
+            f_endAsked = true;
+            if (f_pause != nullptr)
+                f_pause->quit();
+        } else if (is_release(*p_event)) {
+            f_takenButtons &= ~buttons_of(*p_event);
+        }
+        return true;
+    }
+
+private:
+    bool WasThere(const QObject* p_watched) const {
+        const QWidget* window = top_level_of(p_watched);
+        if (window == nullptr)
+            return true;
+        return std::any_of(f_windows.begin(), f_windows.end(),
+                           [window](const QPointer<QWidget>& p_window) { return p_window == window; });
+    }
+
+    std::vector<QPointer<QWidget>> f_windows;
+    Qt::MouseButtons f_takenButtons = Qt::NoButton;
+};
+
+AnimationGate::AnimationGate() : f_filter(std::make_unique<Filter>()) {}
+
+AnimationGate::~AnimationGate() = default;
+
+bool AnimationGate::EndAsked() const {
+    return f_filter->f_endAsked;
+}
+
+void AnimationGate::Pause(int64_t p_milliseconds) {
+    if (p_milliseconds <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    if (f_filter->f_endAsked)
+        return;
+    QEventLoop pause;
+    f_filter->f_pause = &pause;
+    QTimer::singleShot(static_cast<int>(std::min<int64_t>(p_milliseconds, 60000)), &pause, &QEventLoop::quit);
+    pause.exec();
+    f_filter->f_pause = nullptr;
 }
 
 } // namespace tv

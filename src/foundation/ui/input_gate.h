@@ -5,6 +5,9 @@
 
 #include <QEventLoop>
 
+#include <cstdint>
+#include <memory>
+
 class QEvent;
 class QObject;
 class QWidget;
@@ -60,5 +63,32 @@ public:
 // long at most.
 void process_command_events(QEventLoop::ProcessEventsFlags p_flags = QEventLoop::AllEvents,
                             int p_maxMilliseconds = 0);
+
+// For a command that animates a window itself, drawing each step and pausing between them (a soft
+// move of the 3D view's camera): between the steps the events run with the user's input held back
+// from every window that was there when the animation began, so that no command starts meanwhile,
+// but a press of a mouse button or of Escape asks the animation to end. That press is taken, with
+// the release that follows it, even once the animation is over: it ends the move and does nothing
+// else. A window opened meanwhile (a message, a progress dialog) takes its input and its close as
+// usual. The user's closes of the others are held as in a wait, and carried out once the command
+// has returned.
+class AnimationGate {
+public:
+    AnimationGate();
+    ~AnimationGate();
+    AnimationGate(const AnimationGate&) = delete;
+    AnimationGate& operator=(const AnimationGate&) = delete;
+
+    // Runs the events once for 0 or less, else for p_milliseconds, waiting for them, unless or
+    // until the end is asked.
+    void Pause(int64_t p_milliseconds);
+    // The user asked the animation to end.
+    bool EndAsked() const;
+
+private:
+    class Filter;
+    UsersCloseHold f_hold;
+    std::unique_ptr<Filter> f_filter;
+};
 
 } // namespace tv

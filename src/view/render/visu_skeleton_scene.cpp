@@ -224,6 +224,7 @@ void VisuSkeletonScene::BuildOnce() {
     f_viewer.vider_scene();
     f_rigCopy = nullptr;
     f_rigBuildCut = false;
+    f_sailDrawings.clear();
     const VisuSkeletonToggles& t = f_toggles;
     const bool measures = f_measurePoints.GetCount() > 0 || f_measureSubPoints.GetCount() > 0;
     const bool inRigOrder = t.DepthTest && t.RigOrder;
@@ -337,6 +338,34 @@ void VisuSkeletonScene::BuildRig() {
         f_currentBoat->SetrecalculerAvantDessin(false);
     else
         f_rigBuildCut = true;
+}
+
+std::vector<std::string> VisuSkeletonScene::SailsShowing(const std::vector<const t_element3D*>& p_elements) {
+    std::vector<std::string> names(p_elements.size());
+    std::vector<bool> found(p_elements.size(), false);
+    size_t left = p_elements.size();
+    // Down from the scene's root, knowing the sail whose drawing has been entered.
+    const std::function<void(const t_element3D&, const std::string*)> walk = [&](const t_element3D& p_node,
+                                                                                 const std::string* p_sail) {
+        for (const auto& [drawing, name] : f_sailDrawings)
+            if (drawing == &p_node)
+                p_sail = &name;
+        for (size_t i = 0; i < p_elements.size(); ++i)
+            if (p_elements[i] == &p_node && !found[i]) {
+                found[i] = true;
+                --left;
+                if (p_sail != nullptr)
+                    names[i] = *p_sail;
+            }
+        if (const auto* composite = dynamic_cast<const t_elt3d_complexe*>(&p_node)) {
+            const t_liste_elements_3d& children = composite->Getelements();
+            for (int32_t i = 0; i < children.GetCount() && left > 0; ++i)
+                walk(*children.get_element(i), p_sail);
+        }
+    };
+    if (left > 0 && !f_sailDrawings.empty())
+        walk(f_viewer.GetScene(), nullptr);
+    return names;
 }
 
 void VisuSkeletonScene::ForgetTextures() {
@@ -552,6 +581,7 @@ bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_com
             }
         }
     }
+    f_sailDrawings.emplace_back(copy.get(), p_sail.Getidentificateur());
     p_target.ajouter_element(std::move(copy));
     if (p_isCurrent && !hidden && !f_mRulesHidden)
         build_step("measurement-rule points", [&] { AddMeasurementRulePoints(p_sail, p_target); });

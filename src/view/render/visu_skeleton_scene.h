@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -214,6 +215,10 @@ public:
 
     t_elt3d_complexe* GetRigCopy() const { return f_rigCopy; }
 
+    // For each element, the name of the sail whose drawing the scene shows it in; empty for an
+    // element that no sail draws (the rig, the plane, the measurements) or not in the scene.
+    std::vector<std::string> SailsShowing(const std::vector<const t_element3D*>& p_elements);
+
     // The viewer's context was lost: the texture names kept by the rig's elements and the sails
     // are no longer valid; they are loaded again at the next scene build.
     void ForgetTextures();
@@ -283,6 +288,9 @@ private:
     t_bateau* f_currentBoat = nullptr;
     t_VoileSk* f_currentSail = nullptr;
     t_elt3d_complexe* f_rigCopy = nullptr;
+    // The sails' drawings that the last build put into the scene, with their sails' names. Only
+    // compared with the scene's elements: the scene may have been emptied since.
+    std::vector<std::pair<const t_element3D*, std::string>> f_sailDrawings;
     std::unique_ptr<t_elt3d_complexe> f_refScaleModel;
     t_polygone_3d f_measurePoints;
     t_polygone_3d f_measureSubPoints;

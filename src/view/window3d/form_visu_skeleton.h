@@ -57,6 +57,10 @@ std::string pick_kind_words(int32_t p_iconIndex);
 // A picked element as the user is shown it: its identifier, followed by its kind in brackets when
 // the kind has a name and the identifier does not say it already ("MAIN (sail positioning)").
 std::string pick_caption(const t_element3D& p_element);
+// A picked part of a sail's drawing as the user is shown it: the sail's name, with the panel's name
+// when the part is one of the sail's panels ("Main, panel Z1_0"), else with "(sail)" ("Main (sail)").
+// Every sail's panels are named alike: the sail tells them apart.
+std::string sail_pick_caption(const std::string& p_sail, const std::string& p_panel);
 
 // The submenus and commands of the "   Options" menu, each made once by BuildMenu; a display switch
 // is reached by its toggle (GetToggleItem), and the other item of a radio pair is kept here. Their
@@ -262,6 +266,10 @@ public:
     // The names of a rig element's induced anchors that show within 10 pixels of (p_x, p_y)
     // (viewer pixels), nearest first; none for other elements.
     std::vector<std::string> NearAnchorNames(t_element3D& p_element, int32_t p_x, int32_t p_y);
+    // What the pick popup, the status bar and the main window's tooltip call elements of the scene:
+    // a part of a sail's drawing by its sail (sail_pick_caption), anything else by pick_caption.
+    std::vector<std::string> PickCaptions(const std::vector<const t_element3D*>& p_elements);
+    std::string PickCaption(const t_element3D& p_element) { return PickCaptions({&p_element}).front(); }
     // Turns the camera by p_angle radians (a tenth of it while a scene camera is selected) about
     // the view direction through the eye, or with p_aboutCursorRay about the mouse ray at
     // p_mousePos (viewer pixels from the top-left corner), which turns the target too; redraws.

@@ -5,6 +5,7 @@
 
 #include "boat/bateau.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/input_gate.h"
 #include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "scene_objects/camera.h"
@@ -12,12 +13,10 @@
 #include "view/render/visu_camera.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QMenu>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -40,11 +39,6 @@ std::string coordinate_text(double p_value) {
     char text[64];
     std::snprintf(text, sizeof text, "%3.3f", p_value);
     return text;
-}
-
-// What the user is told of a typed value the window could not take: it changes nothing.
-void say_not_read(const std::string& p_what, const std::string& p_text, const std::string& p_wanted) {
-    ShowMessage(p_what + " \"" + p_text + "\" was not read: type " + p_wanted + ". Nothing was changed.");
 }
 
 std::string point_text(t_vect3 p_point) {
@@ -151,7 +145,13 @@ void TFormVisuSkeleton::SoftMoveTo(const t_viewPoint& p_viewPoint, int32_t p_ste
     ViewerRenderer& viewer = f_viewer->GetRenderer();
     const std::vector<t_viewPoint> steps =
         soft_move_steps(viewer.GetViewPoint(), p_viewPoint, soft_move_step_count(speed, p_stepCount));
+    // The window keeps drawing and answering while it moves, and takes no command: Escape or a
+    // click ends the move at its goal; a close waits for its end. A move whose steps are a
+    // series' frames goes through all of them.
+    AnimationGate gate;
     for (const t_viewPoint& step : steps) {
+        if (gate.EndAsked() && !p_step)
+            break;
         QElapsedTimer clock;
         clock.start();
         viewer.SetViewPoint(step);
@@ -159,14 +159,16 @@ void TFormVisuSkeleton::SoftMoveTo(const t_viewPoint& p_viewPoint, int32_t p_ste
         if (p_step) {
             f_viewer->repaint();
             f_viewer->repaint();
-            QCoreApplication::processEvents();
+            gate.Pause(0);
             p_step();
         } else {
             f_viewer->repaint();
+            gate.Pause(soft_move_pause_ms(speed, p_stepCount > 0, clock.elapsed()));
         }
-        const int64_t pause = soft_move_pause_ms(speed, p_stepCount > 0, clock.elapsed());
-        if (pause > 0)
-            QThread::msleep(static_cast<unsigned long>(pause));
+    }
+    if (gate.EndAsked()) {
+        viewer.SetViewPoint(p_viewPoint);
+        Refresh();
     }
 }
 
@@ -176,7 +178,8 @@ void TFormVisuSkeleton::RotateViewAboutVertical(double p_angle) {
 
 void TFormVisuSkeleton::SleepModeStep() {
     RotateViewAboutVertical(sleep_mode_factor(camera_settings().SleepingModeSpeed) * kSleepModeStepAngle);
-    QCoreApplication::processEvents();
+    // A close asked meanwhile waits for the step's end, as in any command.
+    process_command_events();
 }
 
 // ---- scene cameras ------------------------------------------------------------------------------
@@ -544,13 +547,14 @@ void TFormVisuSkeleton::ChooseViewConfig(int32_t p_tag) {
         if (auto* button = qobject_cast<QToolButton*>(f_quickBar->widgetForAction(entry)))
             button->setChecked(entry->data().toInt() == p_tag);
     RebuildScene();
-    // A configuration of the selected sail alone shows no sail while none is selected.
+    // A configuration of the selected sail alone shows no sail while none is selected. The main
+    // window's button that chooses one reads "Select sail" then.
     const t_bateau* boat = GetCurrentBoat();
     if (!GetToggles().AllSails && GetCurrentSail() == nullptr && boat != nullptr &&
         boat->Getliste_voiles().GetCount() > 0)
         ShowMessage("\"" + f_listeConfigVisu.get_element(p_tag).nom +
-                    "\" shows the selected sail only, and no sail is selected: choose one in the \"Sails\" "
-                    "menu.");
+                    "\" shows the selected sail only, and no sail is selected: choose one with the \"Select "
+                    "sail\" button.");
 }
 
 void TFormVisuSkeleton::SaveViewConfigOver() {

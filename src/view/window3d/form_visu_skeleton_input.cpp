@@ -127,13 +127,12 @@ void TFormVisuSkeleton::UpdateStatusBar(int32_t p_x, int32_t p_y) {
         picked = input_format("%0.4f", point[0]) + ";" + input_format("%0.4f", point[1]) + ";" +
                  input_format("%0.4f", point[2]) + " / ";
     }
-    bool first = true;
-    for (const t_element3D* element : renderer.GetElemsSelect()) {
-        if (!first)
-            picked += " | ";
-        picked += element->Getidentificateur();
-        first = false;
-    }
+    // Named as the pick popup names them: every sail's panels have the same identifiers.
+    const std::vector<t_element3D*>& selected = renderer.GetElemsSelect();
+    const std::vector<std::string> captions =
+        PickCaptions(std::vector<const t_element3D*>(selected.begin(), selected.end()));
+    for (size_t i = 0; i < captions.size(); ++i)
+        picked += (i > 0 ? " | " : "") + captions[i];
     f_statusPanels[2]->setText(QString::fromStdString(picked));
     // The viewer hides the cursor during some drags and shows it again at their end.
     if (!renderer.GetDeplacementEnCours()) {

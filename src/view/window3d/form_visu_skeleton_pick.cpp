@@ -1,6 +1,8 @@
 // The 3D view window's pick dialogue: after a click, the elements under the cursor are told to the
 // application object, or listed in a popup menu (with the named anchors of a rig element near the
 // cursor) when the click is ambiguous or asks for the list.
+#include "boat/bateau.h"
+#include "boat/sail/voile_sk.h"
 #include "foundation/mat44.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"
@@ -123,6 +125,13 @@ std::string pick_caption(const t_element3D& p_element) {
     return ident + " (" + kind + ")";
 }
 
+std::string sail_pick_caption(const std::string& p_sail, const std::string& p_panel) {
+    const bool unnamed = QString::fromStdString(p_sail).trimmed().isEmpty();
+    if (!p_panel.empty())
+        return (unnamed ? std::string("Sail") : p_sail) + ", panel " + p_panel;
+    return unnamed ? std::string("Sail") : p_sail + " (sail)";
+}
+
 QIcon rig_image(int32_t p_index) {
     if (p_index < 0)
         return {};
@@ -165,6 +174,32 @@ std::vector<std::string> TFormVisuSkeleton::NearAnchorNames(t_element3D& p_eleme
     return names;
 }
 
+std::vector<std::string> TFormVisuSkeleton::PickCaptions(const std::vector<const t_element3D*>& p_elements) {
+    const std::vector<std::string> sails = f_scene->SailsShowing(p_elements);
+    t_bateau* boat = GetCurrentBoat();
+    std::vector<std::string> captions;
+    captions.reserve(p_elements.size());
+    for (size_t i = 0; i < p_elements.size(); ++i) {
+        const t_element3D& element = *p_elements[i];
+        if (sails[i].empty()) {
+            captions.push_back(pick_caption(element));
+            continue;
+        }
+        // A panel is what the sail finds by that name, as the materials mode takes it.
+        std::string panel;
+        const t_liste_voiles* list = boat != nullptr ? &boat->Getliste_voiles() : nullptr;
+        for (int32_t k = 0; list != nullptr && k < list->GetCount(); ++k)
+            if (t_VoileSk* sail = list->get_voileSk(k);
+                sail != nullptr && sail->Getidentificateur() == sails[i]) {
+                if (sail->FindPanelInfo(element.Getidentificateur()) != nullptr)
+                    panel = element.Getidentificateur();
+                break;
+            }
+        captions.push_back(sail_pick_caption(sails[i], panel));
+    }
+    return captions;
+}
+
 void TFormVisuSkeleton::PickStep(Qt::MouseButton p_button, Qt::KeyboardModifiers p_shift, int32_t p_x,
                                  int32_t p_y) {
     const std::vector<t_element3D*>& selected = f_viewer->GetRenderer().GetElemsSelect();
@@ -193,12 +228,14 @@ void TFormVisuSkeleton::PickStep(Qt::MouseButton p_button, Qt::KeyboardModifiers
     };
 
     const bool alt = p_shift.testFlag(Qt::AltModifier);
+    const std::vector<std::string> captions =
+        PickCaptions(std::vector<const t_element3D*>(selected.begin(), selected.end()));
     std::vector<t_element3D*> pickable;
     for (size_t i = 0; i < selected.size() && (!f_singlePick || pickable.empty() || alt); ++i) {
         t_element3D& element = *selected[i];
         const auto tag = static_cast<int>(i);
         // A "&" in a name is shown, not taken for a shortcut mark.
-        const QString caption = QString::fromStdString(pick_caption(element)).replace('&', "&&");
+        const QString caption = QString::fromStdString(captions[i]).replace('&', "&&");
         f_ambiguityElements.ajouter_emprunte(element);
         if (!pick_pickable(element)) {
             add_item(*f_popupAmbiguite, {}, caption, tag)->setVisible(false);

@@ -149,6 +149,10 @@ void close_on_escape(QWidget& p_window) {
 void TFormWorldPosition::showEvent(QShowEvent* p_event) {
     QWidget::showEvent(p_event);
     MAJ(true);
+    // Opened to be clicked on: its keys are its own, and Escape closes it alone, not the window
+    // that opened it.
+    activateWindow();
+    f_graphicEditor->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFormWorldPosition::PickAt(int p_x, int p_y) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -439,6 +440,123 @@ TEST(DxfRoundTrip, OwnDrawingReadsBackAsWritten) {
     EXPECT_NE(std::find(withBlocks.begin(), withBlocks.end(), "2.998490"), withBlocks.end());
     const std::vector<std::string> flat = lines_written(lu, false, true, 6);
     EXPECT_NE(std::find(flat.begin(), flat.end(), "360.000000"), flat.end());
+}
+
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// The value of the first group p_code after the header variable p_variable.
+std::string header_value(const std::vector<std::string>& p_lines, const std::string& p_variable,
+                         const std::string& p_code) {
+    auto it = std::find(p_lines.begin(), p_lines.end(), p_variable);
+    it = std::find(it, p_lines.end(), p_code);
+    return it != p_lines.end() && it + 1 != p_lines.end() ? *(it + 1) : std::string();
+}
+
+// What a drawing read writes, read and written again: the same lines.
+void expect_written_twice_alike(const std::string& p_source, bool p_blocks, bool p_force) {
+    t_fichierDxf2005 lu;
+    read_text(lu, p_source);
+    const std::vector<std::string> first = lines_written(lu, p_blocks, p_force, 6);
+    t_fichierDxf2005 again;
+    read_text(again, text_of(first));
+    EXPECT_EQ(lines_written(again, p_blocks, p_force, 6), first);
+}
+
+} // namespace
+
+// The header's extents are those of the entities as written: a circle whose centre is written
+// rounded is bounded where the rounded circle lies, and the drawing read back writes them again.
+TEST(DxfRoundTrip, ExtentsAreThoseOfTheEntitiesWritten) {
+    t_fichierDxf2005 lu;
+    read_text(lu, "0\nCIRCLE\n10\n22.4946704971\n20\n4.94837067312\n40\n12.5\n0\nEOF\n");
+    const std::vector<std::string> first = lines_written(lu, false, false, 6);
+    EXPECT_NE(std::find(first.begin(), first.end(), "22.495"), first.end());
+    EXPECT_EQ(header_value(first, "$EXTMIN", " 10"), "9.994999");
+    EXPECT_EQ(header_value(first, "$EXTMAX", " 10"), "34.995");
+    t_fichierDxf2005 again;
+    read_text(again, text_of(first));
+    EXPECT_EQ(lines_written(again, false, false, 6), first);
+}
+
+// Every kind of entity, flat and with its blocks, with forced digits or not: a drawing read and
+// written reads back into one that writes the same lines.
+TEST(DxfRoundTrip, EachEntityKindWritesTheSameTwice) {
+    const std::vector<std::pair<const char*, std::string>> drawings = {
+        {"line",
+         "0\nLINE\n10\n1.23456789\n20\n-45.6789123\n30\n0.000123456\n11\n123.456789\n21\n9.87654321\n"},
+        {"point", "0\nPOINT\n10\n-1234.56789\n20\n0.987654321\n30\n10.00049\n"},
+        {"text beside a line",
+         "0\nTEXT\n10\n99.123456\n20\n-0.5\n40\n1.23456\n50\n33.3333\n1\nSail\n0\nLINE\n11\n3.3333333\n"},
+        {"light polyline with bulges", "0\nLWPOLYLINE\n70\n1\n10\n0.123456789\n20\n0\n42\n0.414213562\n10\n"
+                                       "10.9876543\n20\n0.33333333\n42\n-1\n10\n10.5\n20\n7.7777777\n"},
+        {"polyline with a bulge", "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n1.11111\n20\n2.22222\n42\n0.7\n0\n"
+                                  "VERTEX\n10\n13.3333\n20\n-4.44444\n0\nSEQEND\n"},
+        {"mesh",
+         "0\n3DFACE\n10\n0.1111111\n20\n0\n30\n0\n11\n11.111111\n21\n0\n31\n0.5555555\n12\n11.111111\n"
+         "22\n123.45678\n32\n0\n13\n0\n23\n123.45678\n33\n0.3333333\n"},
+        {"circle", "0\nCIRCLE\n10\n22.4946704971\n20\n4.94837067312\n40\n12.5\n"},
+        {"arc under a normal",
+         "0\nARC\n10\n3.33333\n20\n-7.1234567\n30\n0.5\n40\n2.7182818\n50\n12.345678\n51\n"
+         "271.23456\n210\n0\n220\n0.6\n230\n-0.8\n"},
+        {"ellipse",
+         "0\nELLIPSE\n10\n5.5555555\n20\n-5.1234567\n11\n20.123456\n21\n3.3333333\n40\n0.4321\n41\n"
+         "0.3\n42\n5.9\n"},
+        {"block placed twice",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nCIRCLE\n10\n1.2345678\n20\n0.5555555\n40\n"
+         "2.9876543\n0\nARC\n10\n1.25\n20\n0.5\n40\n0.7777777\n50\n10.5\n51\n300.25\n0\nLINE\n10\n0.3333333\n"
+         "11\n7.1234567\n21\n-2.3456789\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n10\n"
+         "10.123456\n20\n5.6789012\n50\n33.333333\n0\nINSERT\n2\nB\n10\n-10.987654\n20\n5.1111111\n41\n2."
+         "5\n42\n"
+         "1.5\n50\n-17.77\n0\nENDSEC\n"},
+    };
+    for (const auto& [name, entities] : drawings) {
+        const std::string source =
+            std::string(entities).starts_with("0\nSECTION")
+                ? std::string(entities) + "0\nEOF\n"
+                : "0\nSECTION\n2\nENTITIES\n" + std::string(entities) + "0\nENDSEC\n0\nEOF\n";
+        for (const bool blocks : {false, true})
+            for (const bool force : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (blocks ? ", with its blocks" : ", flat") +
+                             (force ? ", forced digits" : ""));
+                expect_written_twice_alike(source, blocks, force);
+            }
+    }
+}
+
+// What holds a number that is none is not written as "NAN", which a reader drops with its record:
+// a line's vertex is left out, any other entity is not written. A bulge over a chord past single
+// precision makes such vertices.
+TEST(DxfRoundTrip, NumbersThatAreNoneAreNotWritten) {
+    const std::string bulge = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n10\n20\n"
+                              "044444444444444444444444444\n42\n0.5\n10\n10\n20\n10\n0\nENDSEC\n0\nEOF\n";
+    for (const bool blocks : {false, true})
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE(std::to_string(blocks) + std::to_string(force));
+            expect_written_twice_alike(bulge, blocks, force);
+        }
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    t_fichierDxf2005 dessin;
+    auto line = std::make_unique<t_elementDxf2005>();
+    line->f_pt1 = {1, nan, 0};
+    dessin.ModelSpace()->ajouter(std::move(line));
+    auto polyline = std::make_unique<t_elementDxf2005>();
+    polyline->f_fonction = t_fonction2005::F_POLYLINE2005;
+    polyline->f_listePoint = std::make_unique<t_liste_vect3>();
+    for (const t_vect3& p : {t_vect3{0, 0, 0}, t_vect3{nan, 1, 0}, t_vect3{2, 3, 0}})
+        polyline->f_listePoint->ajouter(p);
+    dessin.ModelSpace()->ajouter(std::move(polyline));
+    for (const bool blocks : {false, true}) {
+        const std::vector<std::string> lines = lines_written(dessin, blocks, false, 6);
+        EXPECT_EQ(count_of(lines, "LINE"), 0) << blocks;
+        EXPECT_EQ(count_of(lines, "VERTEX"), 2) << blocks;
+        for (const std::string& l : lines)
+            EXPECT_TRUE(l.find("NAN") == std::string::npos && l.find("INF") == std::string::npos) << l;
+        EXPECT_EQ(header_value(lines, "$EXTMAX", " 20"), "3.000000");
+    }
 }
 
 } // namespace tv

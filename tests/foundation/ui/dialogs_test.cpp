@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -264,6 +267,79 @@ TEST(QtNotifier, MessagesAndQuestions) {
         dialog->close();
     });
     EXPECT_EQ(MessageDlg("Replace the project?", mtConfirmation, {mbYes, mbNo}, mbNo), mrNo);
+}
+
+// A window that takes dropped files.
+class DropTarget : public QWidget {
+public:
+    DropTarget() { setAcceptDrops(true); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* p_event) override { p_event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* p_event) override { p_event->acceptProposedAction(); }
+};
+
+TEST(QtNotifier, EveryMessageOpensOverTheWindowOfTheUsersLatestAct) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    QWidget main;
+    main.setGeometry(10, 10, 300, 200);
+    DropTarget other;
+    other.setGeometry(400, 300, 380, 280);
+    main.show();
+    other.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    // Where each kind of message stood, and over which window.
+    QWidget* parent = nullptr;
+    QPoint centre;
+    const auto look_then_close = [&](QWidget* p_dialog) {
+        parent = p_dialog->parentWidget();
+        centre = p_dialog->frameGeometry().center();
+        p_dialog->close();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> messages = {
+        {"a message", [] { ShowMessage("Refused."); }},
+        {"a question",
+         [] {
+             MessageDlg("Reset?", mtConfirmation, {mbYes, mbNo}, mbNo);
+         }},
+        {"a question with its own captions",
+         [] {
+             MessageDlgCaptions("Add or replace?", mtConfirmation, {mbYes, mbNo}, {"Add", "Replace"}, mbYes);
+         }},
+        {"an entry", [] { input_query_text("Window ratio", "Window ratio", "1", 180); }},
+    };
+    const auto expect_over = [&](QWidget& p_window, const char* p_why) {
+        for (const auto& [what, show] : messages) {
+            parent = nullptr;
+            when_modal(look_then_close);
+            show();
+            EXPECT_EQ(parent, &p_window) << what << ", " << p_why;
+            EXPECT_LE((centre - p_window.frameGeometry().center()).manhattanLength(), 4)
+                << what << ", " << p_why << ": " << centre.x() << "," << centre.y();
+        }
+        Notice("Not taken.");
+        QWidget* notice = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+                notice = box;
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->parentWidget(), &p_window) << "a notice, " << p_why;
+        notice->close();
+    };
+
+    // Files dropped on a window that is not the active one: the refusal is about it.
+    QMimeData files;
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&other, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&other, &drop);
+    expect_over(other, "after a drop");
+    // A click in the other window: its messages are about it.
+    QTest::mouseClick(&main, Qt::LeftButton);
+    expect_over(main, "after a click");
 }
 
 TEST(QtNotifier, NoticesDoNotBlock) {

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -62,6 +65,7 @@ public:
         inStep = true;
         steps.back().push_back(p_percent);
         labels.insert(p_text);
+        reports.push_back(p_text);
         return QtNotifier::Progress(p_text, p_percent);
     }
     void ProgressEnd() override {
@@ -72,12 +76,20 @@ public:
 
     bool noticesExpected = false;
     std::vector<std::string> notices;
-    // The values each step's bar was given, the labels shown, and the time since the last step
-    // ended.
+    // The values each step's bar was given, the labels shown, every label in the order given, and
+    // the time since the last step ended.
     std::vector<std::vector<int>> steps;
     bool inStep = false;
     std::set<std::string> labels;
+    std::vector<std::string> reports;
     QElapsedTimer ended;
+
+    // The reports from the p_from-th on whose label begins with p_prefix.
+    int64_t ReportsOf(const std::string& p_prefix, size_t p_from = 0) const {
+        return std::count_if(reports.begin() + static_cast<std::ptrdiff_t>(std::min(p_from, reports.size())),
+                             reports.end(),
+                             [&](const std::string& p_text) { return p_text.starts_with(p_prefix); });
+    }
 };
 
 // Runs the event loop until p_done holds or p_milliseconds have passed; whether it holds.

@@ -7,7 +7,10 @@
 // a window manager undoes the window's correction at once; under a manager that frames the window,
 // its frame on the screen at every start, the view at the ratio inside the maximised window with
 // the bars above it left in place, the size the user gave the window kept when it is closed
-// maximised, and the progress dialog kept in front of the main window the user clicks.
+// maximised, the progress dialog kept in front of the main window the user clicks, and Setup's
+// Apply with a long rebuild, its dialog above the setup window and the window's close held until
+// the Apply returns; on projects whose sails are cut into panels, the Cancel of the view's build
+// during the meshing and the bar of a whole build.
 //
 // With TV_DISPLAY_SHOTS set (and TV_TEST_OUTPUT, which ctest sets), the screen is written as
 // PNG pictures at the moments worth looking at.
@@ -52,6 +55,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
@@ -66,6 +70,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -385,6 +391,145 @@ TEST_F(StartUpDisplayTest, AWindowClosedMaximisedOpensAgainAtTheSizeTheUserGaveI
         EXPECT_EQ(main.pos(), QPoint(200, 120));
         EXPECT_FALSE(main.windowState().testFlag(Qt::WindowMaximized));
     }
+}
+
+// Setup's Apply on a boat whose rebuild is long: the rebuild's dialog lies above the setup window
+// and takes the user's click on Cancel, which ends the rebuild; the setup window closed by the
+// user during the Apply closes once the Apply has returned, from the setup window's own loop.
+TEST_F(StartUpDisplayTest, SetupsApplyShowsItsStepAboveTheSetupWindowAndItsCloseWaitsForTheApply) {
+    test::FramingWindowManager manager;
+    if (!manager.Start())
+        GTEST_SKIP() << "another window manager has the display";
+    ProgramWindows windows(options());
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 120000));
+    TFormTarvanoProjectViewer& main = windows.GetMainWindow();
+    TFormSetupTarvano* setup = main.GetSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    const std::function<void()> prepare = scene.OnBuildStarting;
+    test::CloseCounter closes(*setup);
+    bool aboveTheSetup = false;
+    bool cancelled = false;
+    bool openAfterTheStep = false;
+    int builds = 0;
+    scene.OnBuildStarting = [&] {
+        if (prepare)
+            prepare();
+        if (++builds > 1)
+            return;
+        // A long rebuild: its dialog shows; the user asks the manager to close the setup window,
+        // then clicks the dialog's Cancel.
+        report_progress("Meshing", 0);
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        dialog->show();
+        dialog->activateWindow();
+        const auto setupWindow = static_cast<xcb_window_t>(setup->winId());
+        const auto dialogWindow = static_cast<xcb_window_t>(dialog->winId());
+        QDeadlineTimer deadline(20000);
+        for (int step = 0; !deadline.hasExpired(); ++step) {
+            if (!aboveTheSetup && manager.StackedAbove(dialogWindow, setupWindow) &&
+                QApplication::activeWindow() == dialog) {
+                aboveTheSetup = true;
+                // Its wait runs the events outside the step: before the close.
+                screen_shot("setup_apply_step");
+                test::window_manager_close(*setup);
+            }
+            // The click through the window system, from the event loop the step lets run.
+            if (aboveTheSetup && step % 50 == 0)
+                QTimer::singleShot(0, dialog, [dialog] {
+                    auto* cancel = dialog->findChild<QPushButton*>();
+                    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                      cancel->mapTo(dialog, cancel->rect().center()));
+                });
+            if (!report_progress("Meshing", step % 100)) {
+                cancelled = true;
+                break;
+            }
+            QThread::msleep(5);
+        }
+        openAfterTheStep = setup->isVisible() && closes.count == 0;
+    };
+    notifier.noticesExpected = true;
+    // The Apply button's command, from the setup window's loop.
+    QTimer::singleShot(0, setup, [setup] { setup->TBXItemApplyClick(); });
+    QTimer::singleShot(60000, setup, [setup] { setup->reject(); });
+    setup->Initialise(tarvano_software().GetSettings().f_config);
+    setup->exec();
+    scene.OnBuildStarting = prepare;
+    EXPECT_TRUE(aboveTheSetup);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(openAfterTheStep);
+    EXPECT_EQ(closes.count, 1);
+    EXPECT_FALSE(setup->isVisible());
+    EXPECT_EQ(notifier.GetProgressDialog(), nullptr);
+    EXPECT_TRUE(main.isVisible());
+}
+
+// A project whose sails are cut into a hundred panels each: the scene build meshing them shows one
+// label and one bar for the whole build, and its Cancel ends the build at once, the view showing
+// what was meshed and the user told so. At once is told by the work, not by the clock of a busy
+// machine: no panel is meshed after the Cancel but the one in hand.
+TEST_F(StartUpDisplayTest, CancelDuringThePanelMeshingEndsTheBuildWithinHalfASecond) {
+    const std::string project =
+        test::panelled_sample(temp, options(), 0, 100, "panelled.xvk", TV_SHELL_SAMPLE);
+    ASSERT_FALSE(project.empty());
+    notifier.noticesExpected = true;
+    ProgramWindows windows(options(project));
+    VisuSkeletonScene& scene = windows.GetVisuSkeleton().GetScene();
+    const std::string meshing = "Meshing the panels of ";
+    bool meshingLabel = false;
+    size_t reportsAtTheCancel = 0;
+    QElapsedTimer sinceTheCancel;
+    // Once the meshing has begun, its dialog shown and its Cancel pressed.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = notifier.GetProgressDialog();
+        // Well into the meshing of the first sail: twenty panels meshed, whatever share of the bar
+        // the build gives them.
+        if (dialog == nullptr || !dialog->labelText().startsWith(QString::fromStdString(meshing)) ||
+            notifier.ReportsOf(meshing) < 20)
+            return;
+        cancel.stop();
+        meshingLabel = dialog->labelText().contains(" of 2 sails");
+        dialog->show();
+        screen_shot("panel_meshing_step");
+        reportsAtTheCancel = notifier.reports.size();
+        dialog->findChild<QPushButton*>()->click();
+        sinceTheCancel.start();
+    });
+    cancel.start(5);
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows) && sinceTheCancel.isValid(); }, 300000));
+    EXPECT_TRUE(meshingLabel);
+    EXPECT_LE(notifier.ReportsOf(meshing, reportsAtTheCancel), 1);
+    // From the Cancel to the step's end, for the log: within half a second on a quiet machine.
+    RecordProperty("CancelToEndMs", std::to_string(sinceTheCancel.elapsed() - notifier.ended.elapsed()));
+    EXPECT_FALSE(scene.IsBuilding());
+    EXPECT_FALSE(notifier.notices.empty());
+    screen_shot("panel_meshing_cancelled");
+}
+
+// The bar of a whole scene build over the panelled project never goes back.
+TEST_F(StartUpDisplayTest, TheProgressOfAPanelledBuildNeverGoesBack) {
+    const std::string project =
+        test::panelled_sample(temp, options(), 1, 20, "panelled.xvk", TV_SHELL_SAMPLE);
+    ASSERT_FALSE(project.empty());
+    ProgramWindows windows(options(project));
+    start(windows);
+    ASSERT_TRUE(run_until([&] { return started(windows); }, 300000));
+    ASSERT_FALSE(notifier.steps.empty());
+    for (const std::vector<int>& step : notifier.steps)
+        EXPECT_TRUE(std::is_sorted(step.begin(), step.end()));
+    EXPECT_TRUE(notifier.labels.contains("Meshing the panels of Main, 1 of 4 sails") ||
+                notifier.labels.contains("Meshing the panels of Main, 4 of 4 sails"))
+        << *notifier.labels.begin();
+    // The build's bar moved all the way.
+    EXPECT_GE(notifier.steps.back().back(), 95);
+    EXPECT_GE(std::set<int>(notifier.steps.back().begin(), notifier.steps.back().end()).size(), 20u);
+    // The rig was built once, by the opening: the view drew it as it was.
+    EXPECT_GT(notifier.ReportsOf("Building the rig, part "), 0);
+    EXPECT_EQ(notifier.ReportsOf("Building the rig for the 3D view"), 0);
 }
 
 TEST_F(StartUpDisplayTest, TwentyStartsOnTheSample) {

@@ -10,6 +10,7 @@
 #include "settings/tarvano_software.h"
 #include "support/recording_notifier.h"
 #include "support/ui/when_modal.h"
+#include "support/ui/window_system.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,9 +18,11 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -27,8 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -180,9 +185,9 @@ TEST_F(FormVisuCameraTest, ChoosingDeletingAndRenamingConfigurations) {
     EXPECT_FALSE(qobject_cast<QWidgetAction*>(menu.actions().at(1))->isChecked());
     // It shows the selected sail only, and none is: the user is told to select one.
     ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_EQ(
-        notifier.messages[0],
-        "\"Ortho\" shows the selected sail only, and no sail is selected: choose one in the \"Sails\" menu.");
+    EXPECT_EQ(notifier.messages[0], "\"Ortho\" shows the selected sail only, and no sail is selected: choose "
+                                    "one with the \"Select sail\" "
+                                    "button.");
     window.SetCurrentSail(b.main);
     qobject_cast<QToolButton*>(entry->defaultWidget())->click();
     EXPECT_EQ(notifier.messages.size(), 1u);
@@ -627,6 +632,143 @@ TEST_F(FormVisuCameraTest, AnimatedMovesAndStandardViews) {
     const double a = 5 * 0.015707963267948966;
     EXPECT_NEAR(viewer.GetPositionOeil().Getxyz()[0], 10 * std::cos(a), 1e-4);
     EXPECT_NEAR(viewer.GetPositionOeil().Getxyz()[2], -10 * std::sin(a), 1e-4);
+}
+
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& p_widget) { p_widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* p_event) override {
+        if (p_event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+void send_to(QWidget& p_widget, QEvent& p_event) {
+    QApplication::sendEvent(&p_widget, &p_event);
+}
+
+TEST_F(FormVisuCameraTest, ASoftMoveAtTheSlowestSpeedEndsAtItsGoalOnEscapeOrAClick) {
+    config().View3D.SoftViewpointMovement = true;
+    config().View3D.SoftViewpointMovementSpeed = 1;
+    TFormVisuSkeleton window;
+    window.show();
+    QApplication::processEvents();
+    ViewerRenderer& viewer = window.GetViewer().GetRenderer();
+    t_viewPoint start = viewer.GetViewPoint();
+    start.posOeil = {0, 0, 10};
+    start.posVisee = {0, 0, 0};
+    start.posHaut = {0, 1, 0};
+    t_viewPoint top;
+    int keys = 0;
+    tarvano_software().OnKeyPress3D = [&](void*, char16_t&) { ++keys; };
+    int releases = 0;
+    window.f_OnViewMouseUp = [&](TFormVisuSkeleton&, Qt::MouseButton, Qt::KeyboardModifiers, int32_t,
+                                 int32_t) { ++releases; };
+    TVisionneuse3D& widget = window.GetViewer();
+    const QPoint centre(widget.width() / 2, widget.height() / 2);
+    const std::vector<std::pair<std::string, std::function<void()>>> enders = {
+        {"Escape",
+         [&] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             send_to(widget, escape);
+         }},
+        {"a click",
+         [&] {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), QPointF(widget.mapToGlobal(centre)),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             send_to(widget, press);
+         }},
+    };
+    for (const auto& [name, end] : enders) {
+        viewer.SetViewPoint(start);
+        ASSERT_TRUE(window.GetScene().StandardViewPoint(5, -1, top));
+        const PaintCounter paints(widget);
+        // Asked at the move's first pass through the events, of fifty steps each followed by a
+        // pause of five times its length.
+        QTimer::singleShot(0, &window, end);
+        window.FindItem("Top")->trigger();
+        EXPECT_FALSE(window.IsAnimating()) << name;
+        EXPECT_EQ(viewer.GetViewPoint(), top) << name;
+        EXPECT_LE(paints.count, 3) << name;
+    }
+    // Neither did anything else: the key went to no command, and the click's release, once the
+    // move was over, picked nothing.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(centre), QPointF(widget.mapToGlobal(centre)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    send_to(widget, release);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(releases, 0);
+    EXPECT_FALSE(window.f_mouseDownInView);
+    // The next click is the user's again.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), QPointF(widget.mapToGlobal(centre)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send_to(widget, press);
+    send_to(widget, release);
+    EXPECT_EQ(releases, 1);
+    tarvano_software().OnKeyPress3D = nullptr;
+}
+
+TEST_F(FormVisuCameraTest, WhatComesDuringASoftMoveWaitsForItsEndOrLetsItEndAtItsGoal) {
+    config().View3D.SoftViewpointMovement = true;
+    config().View3D.SoftViewpointMovementSpeed = 10;
+    test::ViewBoat b = test::view_boat();
+    TFormVisuSkeleton window;
+    window.SetCurrentBoat(b.boat.get());
+    window.show();
+    QApplication::processEvents();
+    window.RebuildScene();
+    ViewerRenderer& viewer = window.GetViewer().GetRenderer();
+    const t_viewPoint start = viewer.GetViewPoint();
+    const auto goal_of = [&](int32_t p_direction) {
+        t_viewPoint vp;
+        EXPECT_TRUE(window.GetScene().StandardViewPoint(p_direction, 0, vp));
+        return vp;
+    };
+
+    // A second move asked during one is not made; the first ends at its goal, and the next one
+    // runs as usual.
+    int builds = 0;
+    window.GetScene().OnSceneBuilt = [&] { ++builds; };
+    const t_viewPoint top = goal_of(5);
+    QTimer::singleShot(0, &window, [&] { window.SetStandardView(2, 0); });
+    window.SetStandardView(5, 0);
+    EXPECT_EQ(viewer.GetViewPoint(), top);
+    EXPECT_FALSE(window.IsAnimating());
+    const t_viewPoint leech = goal_of(2);
+    window.SetStandardView(2, 0);
+    EXPECT_EQ(viewer.GetViewPoint(), leech);
+
+    // The scene built again or the sail changed meanwhile: the move still ends at its goal.
+    viewer.SetViewPoint(start);
+    const t_viewPoint luff = goal_of(3);
+    QTimer::singleShot(0, &window, [&] {
+        window.RebuildScene();
+        window.SetCurrentSail(b.genoa);
+    });
+    window.SetStandardView(3, 0);
+    EXPECT_EQ(viewer.GetViewPoint(), luff);
+    EXPECT_EQ(window.GetCurrentSail(), b.genoa);
+    EXPECT_GE(builds, 1);
+
+    // The user closes the window during a move: it stays until the move is over, then closes, once.
+    viewer.SetViewPoint(start);
+    const test::CloseCounter closes(window);
+    QTimer::singleShot(0, &window, [&] { test::ask_close(window); });
+    window.SetStandardView(0, 0);
+    EXPECT_EQ(viewer.GetViewPoint(), goal_of(0));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(closes.count, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.isVisible() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(closes.count, 1);
 }
 
 // Pictures of the window after a standard view and after choosing a viewpoint, written to

@@ -8,14 +8,17 @@
 #include "scene/elt3d_complexe.h"
 #include "settings/tarvano_software.h"
 #include "support/hand_mesh.h"
+#include "view/render/view_boat.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,6 +253,40 @@ TEST_F(FormVisuPickTest, TheCursorIsTheArrowOverPickedElementsWithContinuousSele
     EXPECT_EQ(window->GetViewer().cursor().shape(), Qt::ArrowCursor);
     send_pick_mouse(window->GetViewer(), QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(window->GetViewer().cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(FormVisuPickTest, TwoSailsPickedAreToldApartByTheirNames) {
+    // Side by side in the plane z = 0, the main sail's luff 2 pixels from the genoa's leech at the
+    // cursor, each sail cut in one panel "Z1_0".
+    test::ViewBoat b = test::view_boat();
+    window->SetCurrentBoat(b.boat.get());
+    window->GetScene().f_noReframe = true;
+    window->SetCurrentSail(b.main);
+    window->GetToggles().Panels = true;
+    window->RebuildScene();
+    ViewerRenderer& renderer = window->GetViewer().GetRenderer();
+    t_viewPoint vp = renderer.GetViewPoint();
+    vp.posOeil = {-3.055f, 4, 20};
+    vp.posVisee = {-3.055f, 4, 0};
+    renderer.SetViewPoint(vp);
+    renderer.SetLargeurSelection(9);
+    window->GetViewer().grabFramebuffer();
+
+    Click(Qt::RightButton);
+    ASSERT_TRUE(PopupShown());
+    std::vector<std::string> items = ShownItems();
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<std::string>{"GE (sail positioning)", "GV (sail positioning)",
+                                               "Genoa, panel Z1_0", "Main, panel Z1_0", "SUP"}));
+    // The status bar names them alike; the application is still told the panel's own name.
+    const std::string status = window->GetStatusPanel(2)->text().toStdString();
+    EXPECT_NE(status.find("Main, panel Z1_0"), std::string::npos) << status;
+    EXPECT_NE(status.find("Genoa, panel Z1_0"), std::string::npos) << status;
+    for (QAction* item : window->GetTBXPopupMenuAmbiguite()->actions())
+        if (item->text() == "Main, panel Z1_0")
+            item->trigger();
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].ident, "Z1_0");
 }
 
 } // namespace

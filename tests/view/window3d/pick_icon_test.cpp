@@ -61,6 +61,10 @@ TEST(PickIcon, APickIsNamedByItsKindWhereTheKindHasAName) {
         element.Setidentificateur(c.ident);
         EXPECT_EQ(pick_caption(element), c.caption) << c.classe;
     }
+    // A part of a sail's drawing is named by its sail, with the panel's name when it is one.
+    EXPECT_EQ(sail_pick_caption("Main", "Z1_0"), "Main, panel Z1_0");
+    EXPECT_EQ(sail_pick_caption("Genoa", ""), "Genoa (sail)");
+    EXPECT_EQ(sail_pick_caption(" ", ""), "Sail");
     EXPECT_EQ(pick_kind_words(29), "anchor point");
     EXPECT_EQ(pick_kind_words(28), "cable");
     EXPECT_EQ(pick_kind_words(-1), "");

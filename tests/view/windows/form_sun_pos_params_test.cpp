@@ -141,11 +141,15 @@ TEST_F(SunPosWindow, EscapeClosesTheWindowAndItsMap) {
     // From the map, the map alone; from the window, where its focus is, the window and the map.
     TFormWorldPosition& map = *f_window->GetFormWorldPosition();
     f_window->show();
+    f_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f_window.get()));
     f_window->ButtonSelectPosClick();
     ASSERT_TRUE(map.isVisible());
-    map.activateWindow();
+    // The map takes the focus as it opens: the next key is its own.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&map));
-    QTest::keyClick(map.GetGraphicEditor(), Qt::Key_Escape);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), &map);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(map.isVisible());
     EXPECT_TRUE(f_window->isVisible());
     f_window->ButtonSelectPosClick();
