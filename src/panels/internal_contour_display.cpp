@@ -5,6 +5,7 @@
 
 #include "curves/polygone_3d.h"
 #include "panels/panel_colours.h"
+#include "platform/notifier.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
 #include "surface/sail_context.h"
@@ -73,7 +74,9 @@ void t_arbre_zones::maillageContoursInternesGraphique(t_arbre_zones& p_arbreZone
         const int32_t nbPanneaux = z.GetNbPanneaux();
         const int32_t premier = p_numPanneau == -1 ? 0 : p_numPanneau;
         const int32_t dernier = p_numPanneau == -1 ? nbPanneaux - 1 : p_numPanneau;
-        for (int32_t i = std::max(premier, 0); i <= dernier && i < nbPanneaux; ++i) {
+        // Each contour is placed on the surface from its seams: a step the user cancelled places
+        // no more, and the zone's wireframes, short of them, are made again at the next read.
+        for (int32_t i = std::max(premier, 0); i <= dernier && i < nbPanneaux && !progress_cancelled(); ++i) {
             const PanelColours couleurs = panel_colours(p_listeGroupTissu, &z.Getliste_infosPanneaux(), i);
             if (p_dessinerContoursInternes)
                 if (const t_polygone_3d* contour = z.get_contour_interne3D(i))
@@ -82,7 +85,7 @@ void t_arbre_zones::maillageContoursInternesGraphique(t_arbre_zones& p_arbreZone
                 filaires->ajouter_element(filaire_polyligne(z.get_coins_interne3D(i), couleurs));
         }
         z.f_elt3d_complexe_ContoursInternesLoc = std::move(filaires);
-        z.f_elt3d_complexe_ContoursInternesLoc_ok = true;
+        z.f_elt3d_complexe_ContoursInternesLoc_ok = !progress_cancelled();
     }
     p_element.ajouter_element(z.f_elt3d_complexe_ContoursInternesLoc->get_copy());
 }

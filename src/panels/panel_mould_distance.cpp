@@ -7,6 +7,7 @@
 #include "foundation/scalar.h"
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
+#include "platform/notifier.h"
 #include "platform/number_text.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
@@ -181,7 +182,9 @@ void parcourir(t_element3D& p_source, t_elt3d_complexe& p_cible, const Refinemen
                std::vector<std::vector<float>>& pv_distances) {
     if (est_composite_simple(p_source)) {
         const t_liste_elements_3d& enfants = static_cast<t_elt3d_complexe&>(p_source).Getelements();
-        for (int32_t i = 0; i < enfants.GetCount(); ++i)
+        // Each panel refined and measured against the mould: a step the user cancelled does no
+        // more of them.
+        for (int32_t i = 0; i < enfants.GetCount() && !progress_cancelled(); ++i)
             if (t_element3D* enfant = enfants.get_element(i))
                 parcourir(*enfant, p_cible, p_contexte, pv_distances);
         return;
@@ -241,7 +244,8 @@ void t_arbre_zones::ConstruireDiffMoulePanneaux(float p_max) {
     t_elt3d_complexe& element = *f_elt3d_complexe_diff_moule_panneaux_finaux;
     element.Setidentificateur(kDiffPanelElementPrefix + f_identificateurZone);
     parcourir(elt3d_complexe_panneaux_finaux(), element, contexte, f_tabDistancesPanelsMould);
-    f_elt3d_complexe_diff_moule_panneaux_finaux_ok = true;
+    // Cut short by a Cancel, here or in the panels' meshing, it is made again at the next read.
+    f_elt3d_complexe_diff_moule_panneaux_finaux_ok = !progress_cancelled();
 }
 
 void t_arbre_zones::RecolorerDiffMoulePanneaux(float p_max) {

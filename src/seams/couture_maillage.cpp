@@ -10,6 +10,7 @@
 #include "foundation/colours.h"
 #include "foundation/date_text.h"
 #include "foundation/vect_math.h"
+#include "platform/notifier.h"
 #include "scene/cube_marker.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
@@ -183,6 +184,9 @@ std::vector<t_polygone_2d> MorceauxEntreCroisements(const t_polygone_2d& p_ligne
 // ---------------------------------------------------------------------------------------------
 
 void t_couture::calculer_Maillage_couture(t_elt3d_complexe& pv_maillage, int32_t p_type) {
+    // A step the user cancelled places no more lines: the seam is drawn by the next one.
+    if (!f_maillage_3d_ok && progress_cancelled())
+        return;
     if (!f_maillage_3d_ok) {
         f_maillage_3d = ConstruireMaillage3d(p_type);
         f_maillage_3d_ok = true;

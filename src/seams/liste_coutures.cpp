@@ -1,5 +1,6 @@
 #include "seams/liste_coutures.h"
 
+#include "platform/notifier.h"
 #include "platform/text_utils.h"
 
 #include <string>
@@ -38,8 +39,15 @@ void t_liste_coutures::invalider(const t_couture* p_elementModifie) {
 }
 
 void t_liste_coutures::calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type) {
-    for (int32_t i = 0; i < GetCount(); ++i)
+    // A seam's line is placed on the surface sample by sample, a thousand seams a sail in a loft's
+    // panelled projects: a few at a time are reported, so that the window answers meanwhile and a
+    // Cancel stops the seams not drawn yet.
+    constexpr int32_t kSeamsPerReport = 16;
+    for (int32_t i = 0; i < GetCount() && !progress_cancelled(); ++i) {
         Items(i)->calculer_Maillage_couture(pv_maillage, p_type);
+        if ((i + 1) % kSeamsPerReport == 0 && progress_depth() > 0)
+            report_progress("Placing the seams", (i + 1) * 100 / GetCount());
+    }
 }
 
 t_couture* t_liste_coutures::RechercherCoutureParID(std::string_view p_id, std::string_view p_prefixToRemove,

@@ -5,6 +5,7 @@
 #include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "foundation/version_stream.h"
+#include "platform/notifier.h"
 #include "platform/stream.h"
 #include "scene/elt3d_complexe.h"
 #include "seams/info_panneaux_old.h"
@@ -308,9 +309,12 @@ t_elt3d_complexe& t_plan_de_coupe::Getmaillage_coutures() {
     t_elt3d_complexe& objet =
         NouvelObjetAffichage(f_maillage_coutures, NomMaillageCoutures(f_type), EclatementCouches(f_type));
     objet.SetestSelectionnable(false);
+    // Placing the seams' lines is long work of its own when the panels were not meshed before.
+    const ScopedProgress progress;
     if (f_arbre_zones)
         f_arbre_zones->calculer_maillage_coutures(objet, f_type);
-    f_maillage_coutures_ok = true;
+    // Cut short by a Cancel, it holds the seams placed before and is made again by the next read.
+    f_maillage_coutures_ok = !progress_cancelled();
     return objet;
 }
 

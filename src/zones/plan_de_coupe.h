@@ -104,6 +104,8 @@ public:
     // The zone tree's panels coloured by their distance to the mould ("DiffPanel_" elements),
     // made on first read and kept until the plan is invalidated or recoloured.
     t_elt3d_complexe* Getmaillage_check_panel();
+    // Reading the plain panel display objects costs nothing: they are made, and whole.
+    bool GetPanelDisplayReady() const { return f_liste_panneaux_3d_calculee && !f_liste_panneaux_3d_annulee; }
     // The developed panels, made on first read and kept until the plan is invalidated or an
     // option of theirs changes: the panels plan's panels, the sleeve's fairing panel and its
     // internal patches (flagged as patches); in patches and fibres plans their panels and
@@ -122,6 +124,8 @@ public:
     // when the plan explodes them. Layers are drawn apart in fibres and details plans.
     t_elt3d_complexe& Getmaillage_tapes();
     t_elt3d_complexe& Getmaillage_coutures();
+    // The seams' display object made last is whole and still current: the sail shows it again.
+    bool GetSeamDisplayReady() const { return f_maillage_coutures && f_maillage_coutures_ok; }
     t_elt3d_complexe& Getmaillage_couturesFilles();
     t_elt3d_complexe& Getmaillage_courbesStringSail();
     t_elt3d_complexe& GetMaillage_lattesAPlat();

@@ -180,7 +180,9 @@ t_elt3d_complexe* t_plan_de_coupe::Getmaillage_check_panel() {
         // None; tried again only after the next invalidation or recolouring.
         Log(std::string("Panel check display error: ") + e.what());
     }
-    f_maillage_check_panel_calcule = true;
+    // A step the user cancelled leaves it short of the panels not meshed: made again at the next
+    // read.
+    f_maillage_check_panel_calcule = !progress_cancelled();
     return f_maillage_check_panel.get();
 }
 

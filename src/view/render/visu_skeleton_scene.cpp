@@ -109,6 +109,33 @@ void build_step(const char* p_step, const std::function<void()>& p_work) {
     run_guarded("building the scene: ", p_step, p_work);
 }
 
+// The work of a build in shares of its bar, each about the time one panel's seam line and outline
+// take to place on the sail's surface. Measured on projects of the sample's sails cut into a
+// thousand panels and of its boat added to itself: a panel takes about twice that to mesh (which
+// places its seam lines too), a part of the rig about ten times that to build, and as much to
+// copy.
+constexpr int32_t kWorkPerSail = 1;
+constexpr int32_t kWorkPerPanelLines = 1;
+constexpr int32_t kWorkPerPanelMeshed = 2;
+constexpr int32_t kWorkPerRigPartBuilt = 10;
+constexpr int32_t kWorkPerRigPartCopied = 1;
+
+// The panels of the zone's leaves and layers.
+int32_t panel_count(const t_arbre_zones& p_zone) {
+    int32_t count = 0;
+    const t_arbre_zones* a = p_zone.Getbranche_a();
+    const t_arbre_zones* b = p_zone.Getbranche_b();
+    if (p_zone.Getcouture_fille() != nullptr && a != nullptr && b != nullptr)
+        count = panel_count(*a) + panel_count(*b);
+    else
+        count = p_zone.GetNbPanneaux();
+    const t_Liste_arbre_zones& layers = p_zone.GetLayers();
+    for (int32_t i = 0; i < layers.GetCount(); ++i)
+        if (const t_arbre_zones* layer = layers.get_element(i))
+            count += panel_count(*layer);
+    return count;
+}
+
 } // namespace
 
 ReferencePlaneCells reference_plane_cells(float p_gridSize, bool p_showGrid) {
@@ -182,74 +209,73 @@ void VisuSkeletonScene::RebuildScene() {
             BuildOnce();
         } while (f_rebuildQueued);
     }
-    // The sails after the Cancel are drawn without the panels not meshed yet.
+    // Every sail is drawn with what was made of it before the Cancel, asked of the viewer before
+    // the notice shows; the rest is made by the next build, which any change of what the view
+    // shows starts.
     if (progress_cancelled())
-        Notice("Cancelled: the view shows the panels meshed so far. The others are meshed when the view "
-               "is built again.");
+        Notice(
+            std::string(
+                "Cancelled: the view shows every sail with the panels and seams made before the Cancel") +
+            (f_rigBuildCut ? ", and the rig as far as it was built" : "") +
+            ". The rest is made when the view is built again, as when one of its display options changes.");
 }
 
 void VisuSkeletonScene::BuildOnce() {
     f_viewer.vider_scene();
     f_rigCopy = nullptr;
+    f_rigBuildCut = false;
     f_sailDrawings.clear();
-    t_elt3d_complexe& scene = f_viewer.GetScene();
     const VisuSkeletonToggles& t = f_toggles;
     const bool measures = f_measurePoints.GetCount() > 0 || f_measureSubPoints.GetCount() > 0;
+    const bool inRigOrder = t.DepthTest && t.RigOrder;
 
-    f_sailsBuilt = 0;
-    f_sailsToBuild = f_currentBoat != nullptr && f_currentSail != nullptr ? 1 : 0;
-    if (f_currentBoat != nullptr && f_toggles.AllSails) {
-        const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
-        for (int32_t i = 0; i < sails.GetCount(); ++i)
-            if (t_VoileSk* sail = sails.get_voileSk(i); sail != nullptr && sail != f_currentSail)
-                ++f_sailsToBuild;
-    }
-    f_sharesBuilt = 0;
-    // Each part of the rig built or copied weighs on the bar as a sail meshed: on a project that
-    // boats were added to, the rig is most of the work.
+    if (OnBuildStarting)
+        build_step("panel check", OnBuildStarting);
+    build_step("current sail settings", [&] { PrepareCurrentSail(); });
+    build_step("rig preparation", [&] { LinkRig(); });
+    // The sails are made first, the rig built and copied after them: a Cancel given during the
+    // rig's work, seconds long on a project that boats were added to, leaves every sail whole.
+    // Each share of the bar is sized by the work it holds.
+    f_workDone = 0;
     f_rigParts = 0;
     if (f_currentBoat != nullptr) {
         const t_elt3d_complexe& rig = f_currentBoat->Getrig();
         f_rigParts = plain_group(rig) != nullptr ? std::max(plain_group_part_count(rig), 1) : 1;
     }
-    f_sharesToBuild = f_sailsToBuild;
+    std::vector<PreparedSail> sails = SailsToDraw(inRigOrder);
+    f_workToDo = 0;
+    for (const PreparedSail& sail : sails)
+        f_workToDo += sail.work;
     if (f_currentBoat != nullptr && f_currentBoat->GetrecalculerAvantDessin())
-        f_sharesToBuild += f_rigParts;
-    if (f_currentBoat != nullptr && f_toggles.BoatMast)
-        f_sharesToBuild += f_rigParts;
-    if (OnBuildStarting)
-        build_step("panel check", OnBuildStarting);
-    build_step("current sail settings", [&] { PrepareCurrentSail(); });
-    build_step("rig preparation", [&] { PrepareRig(); });
-    auto add_current = [&](bool p_inRigOrder) {
-        if (f_currentBoat == nullptr || f_currentSail == nullptr)
-            return;
-        BuildSail(*f_currentSail, [&] {
-            if (p_inRigOrder)
-                PlaceSailInRigOrder(*f_currentSail, true);
-            else
-                AddSail(*f_currentSail, true, scene);
-        });
+        f_workToDo += f_rigParts * kWorkPerRigPartBuilt;
+    if (f_currentBoat != nullptr && t.BoatMast)
+        f_workToDo += f_rigParts * kWorkPerRigPartCopied;
+    MakeSails(sails);
+    build_step("rig", [&] { BuildRig(); });
+    std::unique_ptr<t_elt3d_complexe> rigCopy;
+    build_step("rig copy", [&] { rigCopy = CopyRig(); });
+
+    const auto add_rig = [&] { AddRigCopy(std::move(rigCopy)); };
+    const auto add_sails = [&] {
+        for (PreparedSail& sail : sails)
+            build_step("a sail", [&] { PlaceSail(sail, inRigOrder); });
     };
-    if (t.DepthTest && t.RigOrder) {
+    if (inRigOrder) {
         if (measures)
             build_step("measurements", [&] { AddMeasurementElements(); });
-        build_step("rig", [&] { AddRigCopy(); });
+        build_step("rig", add_rig);
         build_step("reference scale and plane", [&] { AddReferenceScaleAndPlane(); });
-        build_step("current sail", [&] { add_current(true); });
-        build_step("sails", [&] { AddOtherSails(true); });
+        add_sails();
     } else if (t.DepthTest) {
         if (measures)
             build_step("measurements", [&] { AddMeasurementElements(); });
-        build_step("sails", [&] { AddOtherSails(false); });
-        build_step("current sail", [&] { add_current(false); });
-        build_step("rig", [&] { AddRigCopy(); });
+        add_sails();
+        build_step("rig", add_rig);
         build_step("reference scale and plane", [&] { AddReferenceScaleAndPlane(); });
     } else {
         build_step("reference scale and plane", [&] { AddReferenceScaleAndPlane(); });
-        build_step("rig", [&] { AddRigCopy(); });
-        build_step("sails", [&] { AddOtherSails(false); });
-        build_step("current sail", [&] { add_current(false); });
+        build_step("rig", add_rig);
+        add_sails();
     }
     // Drawn last as well, so that with the depth test they show over everything.
     if (measures)
@@ -263,32 +289,55 @@ void VisuSkeletonScene::BuildOnce() {
     f_host.Refresh();
 }
 
-void VisuSkeletonScene::PrepareRig() {
-    if (f_currentBoat == nullptr)
+int32_t VisuSkeletonScene::SailWork(t_VoileSk& p_sail) const {
+    int32_t work = kWorkPerSail;
+    const t_plan_de_coupe* cut = p_sail.GetPlanDeCoupe();
+    if (cut == nullptr || cut->Getarbre_zones() == nullptr)
+        return work;
+    const int32_t panels = panel_count(*cut->Getarbre_zones());
+    // Meshing the panels places their seam lines; else the seams drawn place them.
+    if (f_toggles.Panels && !cut->GetPanelDisplayReady())
+        work += (kWorkPerPanelMeshed + kWorkPerPanelLines) * panels;
+    else if (f_toggles.Seams && !cut->GetSeamDisplayReady())
+        work += kWorkPerPanelLines * panels;
+    return work;
+}
+
+void VisuSkeletonScene::LinkRig() {
+    if (f_currentBoat == nullptr || !f_toggles.BoatMast)
         return;
     t_elt3d_complexe& rig = f_currentBoat->Getrig();
-    if (f_toggles.BoatMast) {
-        rig.reassigne_scene(&rig);
-        rig.reassigne_elementsAnnexes(rig.GetelementsAnnexes());
+    rig.reassigne_scene(&rig);
+    rig.reassigne_elementsAnnexes(rig.GetelementsAnnexes());
+}
+
+void VisuSkeletonScene::BuildRig() {
+    if (f_currentBoat == nullptr || !f_currentBoat->GetrecalculerAvantDessin())
+        return;
+    t_elt3d_complexe& rig = f_currentBoat->Getrig();
+    const int32_t share = f_workDone;
+    f_workDone += f_rigParts * kWorkPerRigPartBuilt;
+    const ScopedProgressPart rigShare("", share, f_workDone, std::max(f_workToDo, f_workDone));
+    // The parts not built stay as what asked for the build left them, and the boat asks for the
+    // build again: the next build makes the whole rig.
+    if (progress_cancelled()) {
+        f_rigBuildCut = true;
+        return;
     }
-    if (f_currentBoat->GetrecalculerAvantDessin()) {
-        rig.invalider3D();
-        // Reported part by part as the copy of the rig is (see AddRigCopy), and never stopped half
-        // way: the view draws no rig half built.
-        const int32_t share = f_sharesBuilt;
-        f_sharesBuilt += f_rigParts;
-        const ScopedProgressPart rigShare("", share, f_sharesBuilt, std::max(f_sharesToBuild, f_sharesBuilt));
-        const int32_t parts = f_rigParts;
-        int32_t built = 0;
-        build_part_by_part(rig, [&] {
-            report_progress("Building the rig for the 3D view, part " + std::to_string(built + 1) + " of " +
-                                std::to_string(parts),
-                            built * 100 / parts);
-            ++built;
-            return true;
-        });
+    rig.invalider3D();
+    const int32_t parts = f_rigParts;
+    int32_t built = 0;
+    const bool whole = build_part_by_part(rig, [&] {
+        const bool goingOn = report_progress("Building the rig for the 3D view, part " +
+                                                 std::to_string(built + 1) + " of " + std::to_string(parts),
+                                             built * 100 / parts);
+        ++built;
+        return goingOn;
+    });
+    if (whole)
         f_currentBoat->SetrecalculerAvantDessin(false);
-    }
+    else
+        f_rigBuildCut = true;
 }
 
 std::vector<std::string> VisuSkeletonScene::SailsShowing(const std::vector<const t_element3D*>& p_elements) {
@@ -368,10 +417,9 @@ void VisuSkeletonScene::LoadProjectionTexture(const void* p_owner, TStream& p_st
     pv_projection.sizeBitmap = {static_cast<float>(size.x), static_cast<float>(size.y)};
 }
 
-void VisuSkeletonScene::AddRigCopy() {
-    f_rigCopy = nullptr;
+std::unique_ptr<t_elt3d_complexe> VisuSkeletonScene::CopyRig() {
     if (f_currentBoat == nullptr || !f_toggles.BoatMast)
-        return;
+        return nullptr;
     t_elt3d_complexe& rig = f_currentBoat->Getrig();
     ElementRefs textured;
     rig.FillListeElemsWithTexture(textured);
@@ -386,29 +434,32 @@ void VisuSkeletonScene::AddRigCopy() {
         LoadProjectionTexture(mesh, *stream, projection);
         mesh->SetprojectionTexture(projection);
     }
-    // A large rig (boats added to the project) takes seconds to copy: each part is reported as a
-    // share of the rig's share of the bar, so that the window stays drawn and answers meanwhile.
-    // A Cancel is heard but the copy goes on to the end: the view never shows half a rig, and the
-    // sails after it are left as the Cancel says.
-    const int32_t share = f_sharesBuilt;
-    f_sharesBuilt += f_rigParts;
-    const ScopedProgressPart rigShare("", share, f_sharesBuilt, std::max(f_sharesToBuild, f_sharesBuilt));
+    // The copy is made whole whatever the Cancel: it computes nothing and takes a tenth of the
+    // rig's build, and without it the view would show the sails in the air. Each part is reported
+    // while the step goes on, so that the window is drawn and answers meanwhile.
+    const int32_t share = f_workDone;
+    f_workDone += f_rigParts * kWorkPerRigPartCopied;
+    const ScopedProgressPart rigShare("", share, f_workDone, std::max(f_workToDo, f_workDone));
     const int32_t parts = f_rigParts;
     int32_t copied = 0;
-    std::unique_ptr<t_elt3d_complexe> composite = copy_part_by_part(rig, [&] {
-        report_progress("Copying the rig for the 3D view, part " + std::to_string(copied + 1) + " of " +
-                            std::to_string(parts),
-                        copied * 100 / parts);
+    return copy_part_by_part(rig, [&] {
+        if (!progress_cancelled())
+            report_progress("Copying the rig for the 3D view, part " + std::to_string(copied + 1) + " of " +
+                                std::to_string(parts),
+                            copied * 100 / parts);
         ++copied;
     });
-    if (composite == nullptr)
+}
+
+void VisuSkeletonScene::AddRigCopy(std::unique_ptr<t_elt3d_complexe> p_copy) {
+    if (p_copy == nullptr)
         return;
     t_elt3d_complexe& scene = f_viewer.GetScene();
-    composite->Setensemble_a_dessiner(t_ensemble_a_dessiner::All());
-    composite->reassigne_scene(&scene);
-    composite->reassigne_elementsAnnexes(scene.GetelementsAnnexes());
-    f_rigCopy = composite.get();
-    scene.ajouter_element(std::move(composite));
+    p_copy->Setensemble_a_dessiner(t_ensemble_a_dessiner::All());
+    p_copy->reassigne_scene(&scene);
+    p_copy->reassigne_elementsAnnexes(scene.GetelementsAnnexes());
+    f_rigCopy = p_copy.get();
+    scene.ajouter_element(std::move(p_copy));
 }
 
 void VisuSkeletonScene::PrepareCurrentSail() {
@@ -537,26 +588,71 @@ bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_com
     return hidden;
 }
 
-void VisuSkeletonScene::PlaceSailInRigOrder(t_VoileSk& p_sail, bool p_isCurrent) {
+std::vector<VisuSkeletonScene::PreparedSail> VisuSkeletonScene::SailsToDraw(bool p_inRigOrder) const {
+    std::vector<PreparedSail> sails;
+    if (f_currentBoat == nullptr)
+        return sails;
+    const auto add = [&](t_VoileSk* p_sail, bool p_current) {
+        sails.push_back({p_sail, p_current, SailWork(*p_sail), nullptr});
+    };
+    if (f_currentSail != nullptr && p_inRigOrder)
+        add(f_currentSail, true);
+    if (f_toggles.AllSails) {
+        const t_liste_voiles& list = f_currentBoat->Getliste_voiles();
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            if (t_VoileSk* sail = list.get_voileSk(i); sail != nullptr && sail != f_currentSail)
+                add(sail, false);
+    }
+    if (f_currentSail != nullptr && !p_inRigOrder)
+        add(f_currentSail, true);
+    return sails;
+}
+
+void VisuSkeletonScene::MakeSails(std::vector<PreparedSail>& pv_sails) {
+    const auto count = static_cast<int32_t>(pv_sails.size());
+    for (int32_t i = 0; i < count; ++i) {
+        PreparedSail& sail = pv_sails[static_cast<size_t>(i)];
+        sail.pieces = std::make_unique<t_elt3d_complexe>();
+        const int32_t share = f_workDone;
+        f_workDone += sail.work;
+        build_step("a sail", [&] {
+            const t_plan_de_coupe* cut = sail.sail->GetPlanDeCoupe();
+            const bool meshing = f_toggles.Panels && cut != nullptr && !cut->GetPanelDisplayReady();
+            const std::string label = (meshing ? "Meshing the panels of " : "Drawing ") +
+                                      sail.sail->Getidentificateur() + ", " + std::to_string(i + 1) + " of " +
+                                      std::to_string(count) + (count == 1 ? " sail" : " sails");
+            const ScopedProgressPart part(label, share, f_workDone, std::max(f_workToDo, f_workDone));
+            // Told at the sail's start, when nothing of it may report: the bar moves and a Cancel
+            // is heard between the sails.
+            if (!progress_cancelled())
+                report_progress(label, 0);
+            AddSail(*sail.sail, sail.current, *sail.pieces);
+        });
+    }
+}
+
+void VisuSkeletonScene::PlaceSail(PreparedSail& p_sail, bool p_inRigOrder) {
     t_elt3d_complexe& scene = f_viewer.GetScene();
-    t_elt3d_complexe temporary;
-    AddSail(p_sail, p_isCurrent, temporary);
+    if (p_sail.pieces == nullptr)
+        return;
     t_elt3d_complexe* holder = nullptr;
-    const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
-    const int32_t index = sails.getIndiceVoile(&p_sail);
-    if (index >= 0) {
-        const int32_t positioning = sails.get_indiceTriBateau(index);
-        t_liste_triangu& positionings = f_currentBoat->Getliste_triangu();
-        if (positioning >= 0 && positioning < positionings.GetCount() &&
-            positionings.get_element(positioning) != nullptr) {
-            const std::string name = positionings.get_element(positioning)->Getidentificateur();
-            if (t_element3D* found = scene.trouve_element(name, true))
-                holder = scene.parent_element(found);
+    if (p_inRigOrder) {
+        const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
+        const int32_t index = sails.getIndiceVoile(p_sail.sail);
+        if (index >= 0) {
+            const int32_t positioning = sails.get_indiceTriBateau(index);
+            t_liste_triangu& positionings = f_currentBoat->Getliste_triangu();
+            if (positioning >= 0 && positioning < positionings.GetCount() &&
+                positionings.get_element(positioning) != nullptr) {
+                const std::string name = positionings.get_element(positioning)->Getidentificateur();
+                if (t_element3D* found = scene.trouve_element(name, true))
+                    holder = scene.parent_element(found);
+            }
         }
     }
     std::vector<std::unique_ptr<t_element3D>> elements;
-    while (temporary.Getelements().GetCount() > 0)
-        elements.push_back(temporary.retirer_element_at_indice(0));
+    while (p_sail.pieces->Getelements().GetCount() > 0)
+        elements.push_back(p_sail.pieces->retirer_element_at_indice(0));
     if (holder != nullptr) {
         // Drawn right after its positioning, in the rig's own order, in the scene's coordinates.
         auto placed = std::make_unique<t_elt3d_complexe>();
@@ -568,36 +664,6 @@ void VisuSkeletonScene::PlaceSailInRigOrder(t_VoileSk& p_sail, bool p_isCurrent)
         for (auto& element : elements)
             scene.ajouter_element(std::move(element));
     }
-}
-
-void VisuSkeletonScene::AddOtherSails(bool p_inRigOrder) {
-    if (f_currentBoat == nullptr || !f_toggles.AllSails)
-        return;
-    const t_liste_voiles& sails = f_currentBoat->Getliste_voiles();
-    for (int32_t i = 0; i < sails.GetCount(); ++i) {
-        t_VoileSk* sail = sails.get_voileSk(i);
-        if (sail == nullptr || sail == f_currentSail)
-            continue;
-        build_step("a sail", [&] {
-            BuildSail(*sail, [&] {
-                if (p_inRigOrder)
-                    PlaceSailInRigOrder(*sail, false);
-                else
-                    AddSail(*sail, false, f_viewer.GetScene());
-            });
-        });
-    }
-}
-
-void VisuSkeletonScene::BuildSail(t_VoileSk& p_sail, const std::function<void()>& p_work) {
-    const int32_t index = f_sailsBuilt++;
-    const int32_t count = std::max(f_sailsToBuild, index + 1);
-    const int32_t share = f_sharesBuilt++;
-    const ScopedProgressPart part("Meshing the panels of " + p_sail.Getidentificateur() + ", " +
-                                      std::to_string(index + 1) + " of " + std::to_string(count) +
-                                      (count == 1 ? " sail" : " sails"),
-                                  share, std::max(f_sharesToBuild, share + 1));
-    p_work();
 }
 
 void VisuSkeletonScene::AddReferenceScaleAndPlane() {

@@ -236,9 +236,14 @@ public:
 private:
     // One build: the scene emptied and made again.
     void BuildOnce();
-    // The steps of the scene build.
-    void PrepareRig();
-    void AddRigCopy();
+    // The steps of the scene build. The rig's links to the scene pointed at the rig itself, when it is drawn.
+    void LinkRig();
+    // The rig built part by part when the boat asks for it; a Cancel stops it, and the boat then
+    // still asks for it.
+    void BuildRig();
+    // The copy of the rig the view draws, its textures loaded first; none when it is not drawn.
+    std::unique_ptr<t_elt3d_complexe> CopyRig();
+    void AddRigCopy(std::unique_ptr<t_elt3d_complexe> p_copy);
     void AddReferenceScaleAndPlane();
     // The square "RefPlan" at the settings' height, its horizon rings and its grids.
     void AddReferencePlane();
@@ -249,10 +254,26 @@ private:
     void AddMeasurementRulePoints(t_VoileSk& p_sail, t_elt3d_complexe& p_target);
     // Adds the sail's copy into p_target; true when it counts as hidden.
     bool AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_complexe& p_target);
-    void PlaceSailInRigOrder(t_VoileSk& p_sail, bool p_isCurrent);
-    void AddOtherSails(bool p_inRigOrder);
-    // One sail's part of the build: its share of the progress, named by the sail.
-    void BuildSail(t_VoileSk& p_sail, const std::function<void()>& p_work);
+    // A sail the build draws, with the work its part of the build holds (in the shares of the
+    // build's bar, see SailWork) and what it adds to the scene: made before the rig is built and copied, and
+    // placed once the rig's copy is in the scene.
+    struct PreparedSail {
+        t_VoileSk* sail = nullptr;
+        bool current = false;
+        int32_t work = 0;
+        std::unique_ptr<t_elt3d_complexe> pieces;
+    };
+    // The sails drawn, in the order the scene holds them: the current one first in rig order,
+    // last otherwise.
+    std::vector<PreparedSail> SailsToDraw(bool p_inRigOrder) const;
+    // Each sail's pieces made, in its share of the progress, named by the sail.
+    void MakeSails(std::vector<PreparedSail>& pv_sails);
+    // Moves the sail's pieces into the scene: right after its positioning with p_inRigOrder when
+    // the scene holds that positioning, else at the end.
+    void PlaceSail(PreparedSail& p_sail, bool p_inRigOrder);
+    // The work of the sail's part of the build: the shares of the bar for its panels to mesh, or
+    // for its seam lines to place, each share about the time of one panel's lines.
+    int32_t SailWork(t_VoileSk& p_sail) const;
     void ApplyDrawingOptions();
     // Loads a texture stream into the viewer for a projection that has none yet; a picture that
     // does not read leaves it untextured (told once per owner).
@@ -277,14 +298,14 @@ private:
     std::set<const void*> f_textureFailuresTold;
     bool f_building = false;
     bool f_rebuildQueued = false;
-    // The sails the build draws, and how many of them it has drawn.
-    int32_t f_sailsToBuild = 0;
-    int32_t f_sailsBuilt = 0;
-    // The shares of the build's bar, one for each of those sails and for each part of the rig it
-    // builds and copies, and how many of them it has taken, in the order it takes them.
+    // The parts of the rig taken one at a time, and the work of the build and how much of it is
+    // done, in the shares of its bar, in the order it is done: the sails, then the rig's build and
+    // its copy.
     int32_t f_rigParts = 0;
-    int32_t f_sharesToBuild = 0;
-    int32_t f_sharesBuilt = 0;
+    int32_t f_workToDo = 0;
+    int32_t f_workDone = 0;
+    // The rig's build was stopped by a Cancel: the view shows its parts built before.
+    bool f_rigBuildCut = false;
 };
 
 } // namespace tv

@@ -1,17 +1,22 @@
 // The sample made larger for the display tests: its boat added to itself, and every sail cut
-// into panels by seams straight across the root zone of its cutting plan, shown with its panels.
+// into panels by seams straight across the root zone of its cutting plan, shown with its panels;
+// and what the 3D view shows of such sails.
 #pragma once
 
 #include "boat/bateau.h"
 #include "boat/project/viewer_project.h"
 #include "boat/sail/voile_sk.h"
 #include "curves/crossings2d.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire_3d.h"
 #include "seams/couture.h"
 #include "seams/seam_dispositions.h"
 #include "shell/main_window.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 #include "surface/contour_zone.h"
+#include "view/render/viewer_renderer.h"
+#include "view/render/visu_skeleton_scene.h"
 #include "zones/arbre_zones.h"
 #include "zones/plan_de_coupe.h"
 
@@ -78,6 +83,41 @@ inline std::string panelled_sample(const TempDir& p_temp, MainWindowOptions p_op
         return project;
     };
     return window.SaveProject() ? project : std::string();
+}
+
+// The wire meshes under p_element: a panel is one, a seam one or more.
+inline int32_t wires_under(const t_element3D* p_element) {
+    const auto* group = dynamic_cast<const t_elt3d_complexe*>(p_element);
+    if (group == nullptr)
+        return dynamic_cast<const t_3dFilaire*>(p_element) != nullptr ? 1 : 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < group->Getelements().GetCount(); ++i)
+        count += wires_under(group->Getelements().get_element(i));
+    return count;
+}
+
+// What the view drew of a sail's cutting plan in its last build: the panels and seam lines of the
+// plan's display objects, which the sail's copy in the scene holds.
+struct ShownSail {
+    int32_t panels = 0;
+    int32_t seams = 0;
+};
+inline ShownSail shown_of(t_VoileSk& p_sail) {
+    const t_plan_de_coupe* plan = p_sail.GetPlanDeCoupe();
+    if (plan == nullptr)
+        return {};
+    return {wires_under(plan->f_maillage_panneaux.get()), wires_under(plan->f_maillage_coutures.get())};
+}
+
+// The sails the scene draws: their copies, named as the sails' representations.
+inline int32_t sails_drawn(VisuSkeletonScene& p_scene) {
+    int32_t count = 0;
+    const t_liste_elements_3d& elements = p_scene.GetViewer().GetScene().Getelements();
+    for (int32_t i = 0; i < elements.GetCount(); ++i)
+        if (const t_element3D* copy = elements.get_element(i);
+            copy != nullptr && copy->Getidentificateur() == "Voile" && copy->GetaDessiner())
+            ++count;
+    return count;
 }
 
 } // namespace tv::test

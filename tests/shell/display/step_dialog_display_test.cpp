@@ -3,6 +3,7 @@
 // window system, ends the step; begun while the splash shows, the dialog is on top and the splash
 // has gone.
 #include "framing_window_manager.h"
+#include "program_display.h"
 
 #include "foundation/ui/dialogs.h"
 #include "platform/notifier.h"
@@ -43,14 +44,7 @@ bool step_until(const std::function<bool()>& p_done, int p_milliseconds) {
     return p_done();
 }
 
-// A click on the dialog's Cancel as the window system brings it: a window the platform blocks
-// (under a modal form it does not belong to) never gets it.
-void click_cancel(QProgressDialog& p_dialog) {
-    auto* cancel = p_dialog.findChild<QPushButton*>();
-    ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(p_dialog.windowHandle(), Qt::LeftButton, {},
-                      cancel->mapTo(&p_dialog, cancel->rect().center()));
-}
+using test::click_cancel;
 
 // A window of the program under the framing manager, and the program's notifier.
 class StepDialogDisplay : public testing::Test {

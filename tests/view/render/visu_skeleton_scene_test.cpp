@@ -170,10 +170,12 @@ private:
     int& f_copies;
 };
 
-// The rig the view draws is a copy of the boat's, seconds long for a project that boats were
-// added to: each part copied, inside the frames of those boats as well, is reported as a share of
-// the build's bar, forward, before the sails. A Cancel still leaves the whole rig in the view.
-TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
+// The rig the view draws is a copy of the boat's, built again first when the boat asks for it:
+// seconds of work for a project that boats were added to. Both are made after the sails, so that
+// a Cancel in them leaves every sail whole, and each part, inside the frames of those boats as
+// well, is reported as a share of the build's bar sized by its work: the build's far larger than
+// the copy's. A Cancel given before the copy still leaves the whole rig in the view.
+TEST_F(VisuSkeletonSceneTest, TheRigIsBuiltAndCopiedAfterTheSailsPartByPart) {
     test::ViewBoat b = test::view_boat();
     int copies = 0;
     auto frame = std::make_unique<t_repere_cplx>();
@@ -187,22 +189,17 @@ TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
     scene.SetCurrentBoat(b.boat.get());
     scene.SetCurrentSail(b.main);
 
-    const auto rig_reports = [](const test::RecordingNotifier& p_notifier, const std::string& p_work) {
-        std::vector<test::RecordedProgress> reports;
+    // The reports of the rig's work p_work ("Building", "Copying"), each checked for its part.
+    const auto rig_reports = [parts](const test::RecordingNotifier& p_notifier, const std::string& p_work) {
+        std::vector<int> percents;
         for (const test::RecordedProgress& report : p_notifier.progress_reports)
-            if (report.text.starts_with(p_work + " the rig for the 3D view, part "))
-                reports.push_back(report);
-        return reports;
-    };
-    const auto expect_parts = [parts](const std::vector<test::RecordedProgress>& p_reports,
-                                      const std::string& p_work, int p_from, int p_to) {
-        ASSERT_EQ(static_cast<int32_t>(p_reports.size()), parts);
-        for (int32_t i = 0; i < parts; ++i)
-            EXPECT_EQ(p_reports[i].text, p_work + " the rig for the 3D view, part " + std::to_string(i + 1) +
-                                             " of " + std::to_string(parts));
-        EXPECT_EQ(p_reports.front().percent, p_from);
-        EXPECT_GT(p_reports.back().percent, p_from);
-        EXPECT_LT(p_reports.back().percent, p_to);
+            if (report.text.starts_with(p_work + " the rig for the 3D view, part ")) {
+                EXPECT_EQ(report.text, p_work + " the rig for the 3D view, part " +
+                                           std::to_string(percents.size() + 1) + " of " +
+                                           std::to_string(parts));
+                percents.push_back(report.percent);
+            }
+        return percents;
     };
     const auto whole_copy = [&] {
         ASSERT_NE(scene.GetRigCopy(), nullptr);
@@ -219,14 +216,17 @@ TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
         scene.RebuildScene();
         whole_copy();
         EXPECT_EQ(copies, 2);
-        // The first build builds the rig first, then copies it before the two sails without depth
-        // test; each part of the rig weighs as a sail.
-        const int built = 100 * parts / (2 * parts + 2);
-        expect_parts(rig_reports(notifier, "Building"), "Building", 0, built + 1);
-        expect_parts(rig_reports(notifier, "Copying"), "Copying", built,
-                     100 * 2 * parts / (2 * parts + 2) + 1);
+        const std::vector<int> built = rig_reports(notifier, "Building");
+        const std::vector<int> copied = rig_reports(notifier, "Copying");
+        ASSERT_EQ(static_cast<int32_t>(built.size()), parts);
+        ASSERT_EQ(static_cast<int32_t>(copied.size()), parts);
+        // The two sails' reports come first.
+        ASSERT_GE(notifier.progress_reports.size(), 2u);
+        EXPECT_TRUE(notifier.progress_reports[0].text.starts_with("Drawing Genoa, 1 of 2"));
+        EXPECT_TRUE(notifier.progress_reports[1].text.starts_with("Drawing Main, 2 of 2"));
         for (size_t i = 1; i < notifier.progress_reports.size(); ++i)
             EXPECT_GE(notifier.progress_reports[i].percent, notifier.progress_reports[i - 1].percent);
+        EXPECT_GT(copied.front() - built.front(), 5 * (100 - copied.front()));
     }
     {
         test::RecordingNotifier notifier;
@@ -234,9 +234,9 @@ TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
         scene.RebuildScene();
         EXPECT_TRUE(progress_cancelled());
         whole_copy();
-        // The rig built already: its copy, then the two sails.
+        // Cancelled during the sails, with the rig built already: its copy is whole, unreported.
         EXPECT_TRUE(rig_reports(notifier, "Building").empty());
-        expect_parts(rig_reports(notifier, "Copying"), "Copying", 0, 100 * parts / (parts + 2) + 1);
+        EXPECT_TRUE(rig_reports(notifier, "Copying").empty());
     }
 }
 
