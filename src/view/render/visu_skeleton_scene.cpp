@@ -340,16 +340,69 @@ void VisuSkeletonScene::BuildRig() {
         f_rigBuildCut = true;
 }
 
-std::vector<std::string> VisuSkeletonScene::SailsShowing(const std::vector<const t_element3D*>& p_elements) {
-    std::vector<std::string> names(p_elements.size());
+namespace {
+
+// The sub-project holding the element: the frame under the rig's root it lies in; nil for an
+// element straight under the root or not in the rig.
+const t_element3D* sub_project_of(t_elt3d_complexe& p_rig, const t_element3D* p_element) {
+    const t_element3D* inside = p_element;
+    for (t_elt3d_complexe* parent = p_rig.parent_element(inside); parent != nullptr;
+         parent = p_rig.parent_element(inside)) {
+        if (parent == &p_rig)
+            return inside == p_element ? nullptr : inside;
+        inside = parent;
+    }
+    return nullptr;
+}
+
+// What tells the sail from the boat's other sails: its name alone when no other sail bears it;
+// else with the sub-project it belongs to when that tells them apart (combined projects often
+// hold sails of one name), else with its place in the Sails menu.
+std::string sail_label(t_bateau* p_boat, const t_VoileSk& p_sail) {
+    const std::string& name = p_sail.Getidentificateur();
+    if (p_boat == nullptr)
+        return name;
+    const t_liste_voiles& sails = p_boat->Getliste_voiles();
+    t_liste_triangu& positionings = p_boat->Getliste_triangu();
+    const auto sub_project = [&](int32_t p_index) -> const t_element3D* {
+        const int32_t positioning = sails.get_indiceTriBateau(p_index);
+        if (positioning < 0 || positioning >= positionings.GetCount())
+            return nullptr;
+        return sub_project_of(p_boat->Getrig(), positionings.get_element(positioning));
+    };
+    const int32_t index = sails.getIndiceVoile(&p_sail);
+    if (index < 0)
+        return name;
+    const t_element3D* own = sub_project(index);
+    bool alike = false;
+    bool sameSubProject = false;
+    for (int32_t i = 0; i < sails.GetCount(); ++i) {
+        const t_VoileSk* other = sails.get_voileSk(i);
+        if (i == index || other == nullptr || other->Getidentificateur() != name)
+            continue;
+        alike = true;
+        sameSubProject = sameSubProject || sub_project(i) == own;
+    }
+    if (!alike)
+        return name;
+    if (own != nullptr && !sameSubProject && !own->Getidentificateur().empty())
+        return name + " of " + own->Getidentificateur();
+    return name + " (sail " + std::to_string(index + 1) + ")";
+}
+
+} // namespace
+
+std::vector<VisuSkeletonScene::SailShown>
+VisuSkeletonScene::SailsShowing(const std::vector<const t_element3D*>& p_elements) {
+    std::vector<SailShown> names(p_elements.size());
     std::vector<bool> found(p_elements.size(), false);
     size_t left = p_elements.size();
     // Down from the scene's root, knowing the sail whose drawing has been entered.
-    const std::function<void(const t_element3D&, const std::string*)> walk = [&](const t_element3D& p_node,
-                                                                                 const std::string* p_sail) {
-        for (const auto& [drawing, name] : f_sailDrawings)
+    const std::function<void(const t_element3D&, const SailShown*)> walk = [&](const t_element3D& p_node,
+                                                                               const SailShown* p_sail) {
+        for (const auto& [drawing, shown] : f_sailDrawings)
             if (drawing == &p_node)
-                p_sail = &name;
+                p_sail = &shown;
         for (size_t i = 0; i < p_elements.size(); ++i)
             if (p_elements[i] == &p_node && !found[i]) {
                 found[i] = true;
@@ -581,7 +634,10 @@ bool VisuSkeletonScene::AddSail(t_VoileSk& p_sail, bool p_isCurrent, t_elt3d_com
             }
         }
     }
-    f_sailDrawings.emplace_back(copy.get(), p_sail.Getidentificateur());
+    f_sailDrawings.emplace_back(
+        copy.get(),
+        SailShown{p_sail.Getidentificateur(), sail_label(f_currentBoat, p_sail),
+                  f_currentBoat != nullptr ? f_currentBoat->Getliste_voiles().getIndiceVoile(&p_sail) : -1});
     p_target.ajouter_element(std::move(copy));
     if (p_isCurrent && !hidden && !f_mRulesHidden)
         build_step("measurement-rule points", [&] { AddMeasurementRulePoints(p_sail, p_target); });

@@ -215,9 +215,18 @@ public:
 
     t_elt3d_complexe* GetRigCopy() const { return f_rigCopy; }
 
-    // For each element, the name of the sail whose drawing the scene shows it in; empty for an
-    // element that no sail draws (the rig, the plane, the measurements) or not in the scene.
-    std::vector<std::string> SailsShowing(const std::vector<const t_element3D*>& p_elements);
+    // A sail whose drawing the scene shows: its name, and the words that tell it from the boat's
+    // other sails (its name, with its sub-project or its place in the Sails menu where another
+    // sail bears that name).
+    struct SailShown {
+        std::string name;
+        std::string label;
+        // Its place in the boat's sails when the scene was built.
+        int32_t index = -1;
+    };
+    // For each element, the sail whose drawing the scene shows it in; empty names for an element
+    // that no sail draws (the rig, the plane, the measurements) or not in the scene.
+    std::vector<SailShown> SailsShowing(const std::vector<const t_element3D*>& p_elements);
 
     // The viewer's context was lost: the texture names kept by the rig's elements and the sails
     // are no longer valid; they are loaded again at the next scene build.
@@ -288,9 +297,9 @@ private:
     t_bateau* f_currentBoat = nullptr;
     t_VoileSk* f_currentSail = nullptr;
     t_elt3d_complexe* f_rigCopy = nullptr;
-    // The sails' drawings that the last build put into the scene, with their sails' names. Only
-    // compared with the scene's elements: the scene may have been emptied since.
-    std::vector<std::pair<const t_element3D*, std::string>> f_sailDrawings;
+    // The sails' drawings that the last build put into the scene, with their sails. Only compared
+    // with the scene's elements: the scene may have been emptied since.
+    std::vector<std::pair<const t_element3D*, SailShown>> f_sailDrawings;
     std::unique_ptr<t_elt3d_complexe> f_refScaleModel;
     t_polygone_3d f_measurePoints;
     t_polygone_3d f_measureSubPoints;

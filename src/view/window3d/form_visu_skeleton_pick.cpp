@@ -175,27 +175,32 @@ std::vector<std::string> TFormVisuSkeleton::NearAnchorNames(t_element3D& p_eleme
 }
 
 std::vector<std::string> TFormVisuSkeleton::PickCaptions(const std::vector<const t_element3D*>& p_elements) {
-    const std::vector<std::string> sails = f_scene->SailsShowing(p_elements);
+    const std::vector<VisuSkeletonScene::SailShown> sails = f_scene->SailsShowing(p_elements);
     t_bateau* boat = GetCurrentBoat();
     std::vector<std::string> captions;
     captions.reserve(p_elements.size());
     for (size_t i = 0; i < p_elements.size(); ++i) {
         const t_element3D& element = *p_elements[i];
-        if (sails[i].empty()) {
+        if (sails[i].name.empty()) {
             captions.push_back(pick_caption(element));
             continue;
         }
-        // A panel is what the sail finds by that name, as the materials mode takes it.
-        std::string panel;
+        // A panel is what the sail finds by that name, as the materials mode takes it: the sail
+        // drawn, still where it was, else the first of its name.
         const t_liste_voiles* list = boat != nullptr ? &boat->Getliste_voiles() : nullptr;
-        for (int32_t k = 0; list != nullptr && k < list->GetCount(); ++k)
-            if (t_VoileSk* sail = list->get_voileSk(k);
-                sail != nullptr && sail->Getidentificateur() == sails[i]) {
-                if (sail->FindPanelInfo(element.Getidentificateur()) != nullptr)
-                    panel = element.Getidentificateur();
-                break;
-            }
-        captions.push_back(sail_pick_caption(sails[i], panel));
+        const auto named = [&](int32_t p_index) -> t_VoileSk* {
+            t_VoileSk* sail = list->get_voileSk(p_index);
+            return sail != nullptr && sail->Getidentificateur() == sails[i].name ? sail : nullptr;
+        };
+        t_VoileSk* sail = nullptr;
+        if (list != nullptr && sails[i].index >= 0 && sails[i].index < list->GetCount())
+            sail = named(sails[i].index);
+        for (int32_t k = 0; list != nullptr && sail == nullptr && k < list->GetCount(); ++k)
+            sail = named(k);
+        std::string panel;
+        if (sail != nullptr && sail->FindPanelInfo(element.Getidentificateur()) != nullptr)
+            panel = element.Getidentificateur();
+        captions.push_back(sail_pick_caption(sails[i].label, panel));
     }
     return captions;
 }

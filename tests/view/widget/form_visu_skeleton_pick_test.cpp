@@ -289,5 +289,50 @@ TEST_F(FormVisuPickTest, TwoSailsPickedAreToldApartByTheirNames) {
     EXPECT_EQ(picked[0].ident, "Z1_0");
 }
 
+TEST_F(FormVisuPickTest, SailsOfOneNameAreToldApartByTheirSubProjectElseTheirPlace) {
+    // Combined projects often hold sails of one name: here both sails are "Main", first in the rig
+    // alone, then each positioning in a sub-project of its own.
+    for (const bool subProjects : {false, true}) {
+        test::ViewBoat b = test::view_boat();
+        b.genoa->Setidentificateur("Main");
+        if (subProjects) {
+            t_elt3d_complexe& rig = b.boat->Getrig();
+            for (const char* positioning : {"GV", "GE"}) {
+                auto frame = std::make_unique<t_repere_cplx>();
+                frame->Setidentificateur(std::string(positioning) + " project");
+                frame->ajouter_element(rig.retirer_element(rig.trouve_element(positioning, true)));
+                rig.ajouter_element(std::move(frame));
+            }
+        }
+        window->SetCurrentBoat(b.boat.get());
+        window->GetScene().f_noReframe = true;
+        window->SetCurrentSail(b.main);
+        window->GetToggles().Panels = true;
+        window->RebuildScene();
+        ViewerRenderer& renderer = window->GetViewer().GetRenderer();
+        t_viewPoint vp = renderer.GetViewPoint();
+        vp.posOeil = {-3.055f, 4, 20};
+        vp.posVisee = {-3.055f, 4, 0};
+        renderer.SetViewPoint(vp);
+        renderer.SetLargeurSelection(9);
+        window->GetViewer().grabFramebuffer();
+
+        Click(Qt::RightButton);
+        ASSERT_TRUE(PopupShown()) << subProjects;
+        std::vector<std::string> sails;
+        for (const std::string& item : ShownItems())
+            if (item.find(", panel ") != std::string::npos)
+                sails.push_back(item);
+        std::sort(sails.begin(), sails.end());
+        const std::vector<std::string> expected =
+            subProjects
+                ? std::vector<std::string>{"Main of GE project, panel Z1_0", "Main of GV project, panel Z1_0"}
+                : std::vector<std::string>{"Main (sail 1), panel Z1_0", "Main (sail 2), panel Z1_0"};
+        EXPECT_EQ(sails, expected) << subProjects;
+        window->GetTBXPopupMenuAmbiguite()->hide();
+        window->SetCurrentBoat(nullptr);
+    }
+}
+
 } // namespace
 } // namespace tv
