@@ -184,31 +184,25 @@ TEST_F(ProjectLoaderTest, ProjectsSavedHereSaveAsTheyWereRead) {
         std::function<std::unique_ptr<t_TarvanoViewerProject>()> make;
         std::vector<std::string> subProjects;
     };
+    // The sample opened, with the sample added to it under another file's name.
+    const auto with_added = [&](const char* p_added) {
+        std::unique_ptr<t_TarvanoViewerProject> project = opened(sampleFile, "/projects/sample_boat.xvk");
+        TMemoryStream stream;
+        stream.WriteBuffer(sampleFile.data(), static_cast<int64_t>(sampleFile.size()));
+        stream.SetPosition(0);
+        EXPECT_EQ(load_project_file(p_added, &stream).AddTo(*project, true), kLoadSuccess);
+        return project;
+    };
     const std::vector<Case> cases = {
         {"the sample opened in a frame of its own",
          [&] { return opened(sampleFile, "/projects/sample_boat.xvk"); },
          {"sample_boat" + ellipsis}},
         {"a project added to the sample, its names made unique",
-         [&] {
-             std::unique_ptr<t_TarvanoViewerProject> project =
-                 opened(sampleFile, "/projects/sample_boat.xvk");
-             TMemoryStream stream;
-             stream.WriteBuffer(sampleFile.data(), static_cast<int64_t>(sampleFile.size()));
-             stream.SetPosition(0);
-             EXPECT_EQ(load_project_file("/projects/Other Boat.xvk", &stream).AddTo(*project, true),
-                       kLoadSuccess);
-             return project;
-         },
+         [&] { return with_added("/projects/Other Boat.xvk"); },
          {"sample_boat" + ellipsis, "Other Boat" + ellipsis}},
         {"a sub-project hidden, and a sail",
          [&] {
-             std::unique_ptr<t_TarvanoViewerProject> project =
-                 opened(sampleFile, "/projects/sample_boat.xvk");
-             TMemoryStream stream;
-             stream.WriteBuffer(sampleFile.data(), static_cast<int64_t>(sampleFile.size()));
-             stream.SetPosition(0);
-             EXPECT_EQ(load_project_file("/projects/second.xvk", &stream).AddTo(*project, true),
-                       kLoadSuccess);
+             std::unique_ptr<t_TarvanoViewerProject> project = with_added("/projects/second.xvk");
              project->GetBoat0()->Getrig().Getelements().get_element(1)->SetaDessiner(false);
              project->GetBoat0()->Getliste_voiles().get_voileSk(0)->SetaDessiner(false);
              return project;

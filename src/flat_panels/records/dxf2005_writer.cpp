@@ -410,6 +410,17 @@ DxfFileNames file_names(const t_fichierDxf2005& p_dessin) {
     return names;
 }
 
+// Reads into pv_lu the entities section p_lignes opens and holds, as a reader makes it of them.
+void read_entities_back(TStringList& p_lignes, t_fichierDxf2005& pv_lu) {
+    add_lines(p_lignes, {"  0", "ENDSEC", "  0", "EOF"});
+    // Lines of numbers and layer names in the writer's own text: no bytes to decode.
+    std::vector<std::string> texte;
+    texte.reserve(static_cast<size_t>(p_lignes.GetCount()));
+    for (int32_t i = 0; i < p_lignes.GetCount(); ++i)
+        texte.push_back(p_lignes[i]);
+    pv_lu.LireDXFLignes(std::move(texte));
+}
+
 // The numbers a reader makes of the lines written for a curve, taken into pv_lu; false when the
 // curve writes none.
 bool curve_read_back(const t_elementDxf2005& p_element, int32_t p_precision, bool p_force,
@@ -417,14 +428,8 @@ bool curve_read_back(const t_elementDxf2005& p_element, int32_t p_precision, boo
     TStringList lignes;
     add_lines(lignes, {"  0", "SECTION", "  2", "ENTITIES"});
     p_element.SaveToDXFStringList(lignes, p_precision, p_force);
-    add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
-    // Lines of numbers and one layer name in the writer's own text: no bytes to decode.
-    std::vector<std::string> texte;
-    texte.reserve(static_cast<size_t>(lignes.GetCount()));
-    for (int32_t i = 0; i < lignes.GetCount(); ++i)
-        texte.push_back(lignes[i]);
     t_fichierDxf2005 lu;
-    lu.LireDXFLignes(std::move(texte));
+    read_entities_back(lignes, lu);
     const t_blocDxf2005* modele = lu.ModelSpace();
     if (modele == nullptr || modele->GetCount() != 1 ||
         modele->get_elementDxf2005(0)->f_fonction != p_element.f_fonction)
@@ -548,14 +553,8 @@ void written_extents(const std::vector<const t_elementDxf2005*>& p_elements,
     }
     if (courbes.empty())
         return;
-    add_lines(lignes, {"  0", "ENDSEC", "  0", "EOF"});
-    // Lines of numbers and layer names in the writer's own text: no bytes to decode.
-    std::vector<std::string> texte;
-    texte.reserve(static_cast<size_t>(lignes.GetCount()));
-    for (int32_t i = 0; i < lignes.GetCount(); ++i)
-        texte.push_back(lignes[i]);
     t_fichierDxf2005 lu;
-    lu.LireDXFLignes(std::move(texte));
+    read_entities_back(lignes, lu);
     const t_blocDxf2005* modele = lu.ModelSpace();
     const bool ensemble = modele != nullptr && modele->GetCount() == static_cast<int32_t>(courbes.size());
     for (size_t i = 0; i < courbes.size(); ++i) {

@@ -71,6 +71,21 @@ QWidget* window_stayed_above(const QWidget& p_display) {
     return nullptr;
 }
 
+// A press of a button, a pen or a finger, inside a window or on its frame.
+bool is_press(const QEvent& p_event) {
+    switch (p_event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A window the user works in: a main window or a form, no splash, tooltip, menu or tool window.
 bool is_working_window(const QWidget& p_widget) {
     const Qt::WindowType type = p_widget.windowType();
@@ -81,13 +96,6 @@ bool is_working_window(const QWidget& p_widget) {
 
 void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const QEvent& p_event) {
     switch (p_event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-        break;
     case QEvent::WindowActivate: {
         // A dialog or a tool window of the program that comes up meanwhile keeps its focus; the
         // form the work runs in does not.
@@ -100,7 +108,9 @@ void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const Q
         break;
     }
     default:
-        return;
+        if (!is_press(p_event))
+            return;
+        break;
     }
     if (p_display == nullptr || !p_display->isVisible())
         return;
@@ -313,20 +323,6 @@ QWidget* top_level_of(const QObject* p_object) {
             if (widget->windowHandle() == window)
                 return widget;
     return nullptr;
-}
-
-bool is_press(const QEvent& p_event) {
-    switch (p_event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The mouse buttons of a press or release, none for other events.

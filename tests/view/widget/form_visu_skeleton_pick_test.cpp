@@ -127,6 +127,22 @@ protected:
         send_pick_mouse(viewer, QEvent::MouseButtonPress, {200, 150}, p_button, p_keys);
         send_pick_mouse(viewer, QEvent::MouseButtonRelease, {200, 150}, p_button, p_keys);
     }
+    // The two sails of the boat side by side in the plane z = 0, the main sail's luff 2 pixels from
+    // the genoa's leech at the cursor, each sail cut in one panel "Z1_0".
+    void ShowSailsSideBySide(test::ViewBoat& p_boat) {
+        window->SetCurrentBoat(p_boat.boat.get());
+        window->GetScene().f_noReframe = true;
+        window->SetCurrentSail(p_boat.main);
+        window->GetToggles().Panels = true;
+        window->RebuildScene();
+        ViewerRenderer& renderer = window->GetViewer().GetRenderer();
+        t_viewPoint vp = renderer.GetViewPoint();
+        vp.posOeil = {-3.055f, 4, 20};
+        vp.posVisee = {-3.055f, 4, 0};
+        renderer.SetViewPoint(vp);
+        renderer.SetLargeurSelection(9);
+        window->GetViewer().grabFramebuffer();
+    }
     // The captions of the popup's shown items.
     std::vector<std::string> ShownItems() const {
         std::vector<std::string> captions;
@@ -256,21 +272,8 @@ TEST_F(FormVisuPickTest, TheCursorIsTheArrowOverPickedElementsWithContinuousSele
 }
 
 TEST_F(FormVisuPickTest, TwoSailsPickedAreToldApartByTheirNames) {
-    // Side by side in the plane z = 0, the main sail's luff 2 pixels from the genoa's leech at the
-    // cursor, each sail cut in one panel "Z1_0".
     test::ViewBoat b = test::view_boat();
-    window->SetCurrentBoat(b.boat.get());
-    window->GetScene().f_noReframe = true;
-    window->SetCurrentSail(b.main);
-    window->GetToggles().Panels = true;
-    window->RebuildScene();
-    ViewerRenderer& renderer = window->GetViewer().GetRenderer();
-    t_viewPoint vp = renderer.GetViewPoint();
-    vp.posOeil = {-3.055f, 4, 20};
-    vp.posVisee = {-3.055f, 4, 0};
-    renderer.SetViewPoint(vp);
-    renderer.SetLargeurSelection(9);
-    window->GetViewer().grabFramebuffer();
+    ShowSailsSideBySide(b);
 
     Click(Qt::RightButton);
     ASSERT_TRUE(PopupShown());
@@ -304,18 +307,7 @@ TEST_F(FormVisuPickTest, SailsOfOneNameAreToldApartByTheirSubProjectElseTheirPla
                 rig.ajouter_element(std::move(frame));
             }
         }
-        window->SetCurrentBoat(b.boat.get());
-        window->GetScene().f_noReframe = true;
-        window->SetCurrentSail(b.main);
-        window->GetToggles().Panels = true;
-        window->RebuildScene();
-        ViewerRenderer& renderer = window->GetViewer().GetRenderer();
-        t_viewPoint vp = renderer.GetViewPoint();
-        vp.posOeil = {-3.055f, 4, 20};
-        vp.posVisee = {-3.055f, 4, 0};
-        renderer.SetViewPoint(vp);
-        renderer.SetLargeurSelection(9);
-        window->GetViewer().grabFramebuffer();
+        ShowSailsSideBySide(b);
 
         Click(Qt::RightButton);
         ASSERT_TRUE(PopupShown()) << subProjects;
