@@ -500,6 +500,12 @@ protected:
         // measured there, its value would place it elsewhere at the next reading.
         int32_t coin = -1;
         std::array<float, 5> mesure{};
+        // A corner patch end's definitions as read (first angle, distance, second angle), and the
+        // curve's inner point when the ends were measured: the patch builds its end from the other
+        // end and gives the curve that point, so the definitions as read still place the seam
+        // while both ends and that point lie as reading left them.
+        std::array<float, 3> patch{};
+        t_vect2 pointInterieur{};
     };
     // Keeps each end's values as read, and the corners reading settled; what the ends measure is
     // taken by MesurerExtremitesLues once the seam is whole.

@@ -894,6 +894,8 @@ struct t_couture::LectureBloc {
             d.PatchDefP1Angle2 = s.ReadSingle();
             d.PatchDefP2Angle2 = s.ReadSingle();
         }
+        lues[0].patch = {d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2};
+        lues[1].patch = {d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2};
         if (Apres("06062022"))
             d.SpreaderPatchDefSpreaderID = s.ReadInt8();
         if (Apres("07062022")) {
@@ -1143,8 +1145,10 @@ void t_couture::MesurerExtremitesLues() {
     const TStringList* noms = nullptr;
     GetListesPtsReference(pts, noms);
     const MesureExtremites m = MesurerExtremites(pts, noms, false);
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < 2; ++k) {
         f_extremitesLues[k].mesure = MesureDeLExtremite(m, k);
+        f_extremitesLues[k].pointInterieur = GetPointControleMilieu();
+    }
 }
 
 void t_couture::RemesurerExtremitesLues() {
@@ -1390,6 +1394,27 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     }
 
     // ---- rows 34 to 48 ----
+    // A corner patch end's definitions are measured again at every rebuild. On a seam along the
+    // side its patch turns round, the patch's line runs along the outline, and where it leaves it
+    // is rounding's alone: measured there, the definitions built the end on the other one at the
+    // next reading, and the curve's inner point went to its other end. While the seam lies as
+    // reading left it, the definitions as read are written.
+    const t_vect2 interieur = GetPointControleMilieu();
+    if (commeLues[0] && commeLues[1] &&
+        std::bit_cast<uint64_t>(interieur) == std::bit_cast<uint64_t>(f_extremitesLues[0].pointInterieur)) {
+        const auto reprendre = [](const std::array<float, 3>& p_lu, float& pv_angle1, float& pv_distance,
+                                  float& pv_angle2) {
+            pv_angle1 = p_lu[0];
+            pv_distance = p_lu[1];
+            pv_angle2 = p_lu[2];
+        };
+        if (d.modeP1 == kModePatchCoin)
+            reprendre(f_extremitesLues[0].patch, d.PatchDefP1Angle1, d.PatchDefP1Distance,
+                      d.PatchDefP1Angle2);
+        if (d.modeP2 == kModePatchCoin)
+            reprendre(f_extremitesLues[1].patch, d.PatchDefP2Angle1, d.PatchDefP2Distance,
+                      d.PatchDefP2Angle2);
+    }
     if (apres("02062008")) {
         s.WriteSingle(d.PatchDefP1Angle1);
         s.WriteSingle(d.PatchDefP2Angle1);

@@ -1032,6 +1032,49 @@ TEST(CoutureStream, ACountThatChangedWithoutTheStoredLineIsWrittenAsRead) {
     EXPECT_EQ(ecrire_couture_stream(*lu, v)->Bytes(), octets);
 }
 
+// A corner patch end on a seam along the side its patch turns round (F1's foot, from the tack to
+// near the foot's middle): the patch's line runs along the outline, and where it leaves it is
+// rounding's alone. The rebuild after reading measured the definitions again where the end lay,
+// and those built the end on the tack at the next reading, the curve's inner point moving to its
+// other end: while the seam lies as read, its definitions are written as read.
+TEST(CoutureStream, ACornerPatchEndAlongItsSideKeepsItsDefinitions) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    const t_chaine8 v = stamp_of("03052024");
+    t_contour_zone& c = *zone.Getcontour();
+    for (const float angle2 : {0.0f, 2.87e-41f, 1e-30f, 1e-7f, 1e-3f, -1e-7f}) {
+        SCOPED_TRACE(angle2);
+        BlockProbe seam(&zone,
+                        test::ends(test::on_projected(c, 0, 0.0f), 0, test::on_projected(c, 1, 0.5f), 1),
+                        0.0f, t_type_courbe::parabolik, kDispoContraintesDefaut, false, false, false, 0);
+        t_dispoContraintes& d = seam.f_dispoContraintes;
+        d.ratioP1 = 0.0f;
+        d.modeP2 = kModePatchCoin;
+        d.PatchDefP2Angle2 = angle2;
+        // Read, rebuilt and measured once the record is whole, as a zone reads its seams; written.
+        const auto relire = [&](const std::vector<uint8_t>& p_octets) {
+            auto lu = lire_octets(zone, p_octets, v);
+            lu->reconstruireCouture(&c);
+            lu->RemesurerExtremitesLues();
+            return lu;
+        };
+        auto lu = relire(ecrire_couture_stream(seam, v)->Bytes());
+        const std::vector<uint8_t> premiere = ecrire_couture_stream(*lu, v)->Bytes();
+        EXPECT_EQ(lu->GetDispoContraintes().PatchDefP2Distance, 0.0f);
+        EXPECT_EQ(lu->GetDispoContraintes().PatchDefP2Angle2, angle2);
+        auto relu = relire(premiere);
+        EXPECT_EQ(relu->Getcourbe()->get_point_controle(2), lu->Getcourbe()->get_point_controle(2));
+        EXPECT_EQ(ecrire_couture_stream(*relu, v)->Bytes(), premiere);
+
+        // A curve given another inner point is no longer as read: measured there, the patch gets
+        // the distance of that point.
+        relu->Getcourbe()->set_point_controle(1, test::on_projected(c, 1, 0.0f));
+        relu->MAJDispoContraintesSelonPositionCourante();
+        ecrire_couture_stream(*relu, v);
+        EXPECT_GT(relu->GetDispoContraintes().PatchDefP2Distance, 0.1f);
+    }
+}
+
 // ---- bad blocks ------------------------------------------------------------------------------------
 
 TEST(CoutureStream, HostileBlocksRaiseTheReadError) {
