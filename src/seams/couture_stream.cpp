@@ -894,8 +894,6 @@ struct t_couture::LectureBloc {
             d.PatchDefP1Angle2 = s.ReadSingle();
             d.PatchDefP2Angle2 = s.ReadSingle();
         }
-        lues[0].patch = {d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2};
-        lues[1].patch = {d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2};
         if (Apres("06062022"))
             d.SpreaderPatchDefSpreaderID = s.ReadInt8();
         if (Apres("07062022")) {
@@ -908,12 +906,16 @@ struct t_couture::LectureBloc {
         const bool definitions = Apres("02062008");
         if (definitions && d.modeP1 == kModePatchCoin &&
             c.PlacerSelonDefinitionPatch(p2, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2, p1,
-                                         c.f_ip1, M))
+                                         c.f_ip1, M)) {
             patch = true;
+            lues[0].patch = {d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2};
+        }
         if (definitions && d.modeP2 == kModePatchCoin &&
             c.PlacerSelonDefinitionPatch(p1, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2, p2,
-                                         c.f_ip2, M))
+                                         c.f_ip2, M)) {
             patch = true;
+            lues[1].patch = {d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2};
+        }
         if (d.SpreaderPatchDefSpreaderID >= 0)
             spreader =
                 c.PlacerPatchSpreader(d.SpreaderPatchDefSpreaderID, d.SpreaderPatchDefFrontOffsetRelative,
@@ -1402,11 +1404,13 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     const t_vect2 interieur = GetPointControleMilieu();
     if (commeLues[0] && commeLues[1] &&
         std::bit_cast<uint64_t>(interieur) == std::bit_cast<uint64_t>(f_extremitesLues[0].pointInterieur)) {
-        const auto reprendre = [](const std::array<float, 3>& p_lu, float& pv_angle1, float& pv_distance,
-                                  float& pv_angle2) {
-            pv_angle1 = p_lu[0];
-            pv_distance = p_lu[1];
-            pv_angle2 = p_lu[2];
+        const auto reprendre = [](const std::optional<std::array<float, 3>>& p_lu, float& pv_angle1,
+                                  float& pv_distance, float& pv_angle2) {
+            if (!p_lu)
+                return;
+            pv_angle1 = (*p_lu)[0];
+            pv_distance = (*p_lu)[1];
+            pv_angle2 = (*p_lu)[2];
         };
         if (d.modeP1 == kModePatchCoin)
             reprendre(f_extremitesLues[0].patch, d.PatchDefP1Angle1, d.PatchDefP1Distance,

@@ -1073,6 +1073,19 @@ TEST(CoutureStream, ACornerPatchEndAlongItsSideKeepsItsDefinitions) {
         ecrire_couture_stream(*relu, v);
         EXPECT_GT(relu->GetDispoContraintes().PatchDefP2Distance, 0.1f);
     }
+
+    // A block older than the definitions places the end by its ratio and holds none to keep: saved
+    // at the newest stamp, the definitions are those measured where the end lies, and the patch
+    // builds it there again.
+    auto seam = BlockProbe::sur(zone);
+    seam->f_dispoContraintes.modeP2 = kModePatchCoin;
+    auto ancien =
+        lire_octets(zone, ecrire_couture_stream(*seam, stamp_of("01012004"))->Bytes(), stamp_of("01012004"));
+    ancien->reconstruireCouture(&c);
+    ancien->RemesurerExtremitesLues();
+    auto relu = lire_octets(zone, ecrire_couture_stream(*ancien, v)->Bytes(), v);
+    EXPECT_THAT(relu->Getcourbe()->get_point_controle(2),
+                NearVec(ancien->Getcourbe()->get_point_controle(2), kTolCoutureStream));
 }
 
 // ---- bad blocks ------------------------------------------------------------------------------------
