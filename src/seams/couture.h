@@ -516,6 +516,9 @@ protected:
     // whole, since inside the base constructor a seam of a derived class (a geodesic one) would
     // lay the base class's polyline and measure that.
     void MesurerExtremitesLues();
+    // Puts the corner patch ends' definitions as read back into the dispositions while both ends
+    // (p_commeLues) and the curve's inner point lie where reading left them.
+    void ReprendreDefinitionsPatchLues(const std::array<bool, 2>& p_commeLues);
     // The value of end p_extremite (its ratio, or its distance in modes 1 and 2) nearest
     // p_valeur whose placement from corner p_coin, as reading places it, lands on the end as it
     // lies in the plane; p_valeur itself when it does or when none near it does.

@@ -1253,6 +1253,26 @@ void t_couture::CheckListeReefEyeletProp(bool p_createMemeSiVide) {
 // Writing
 // ---------------------------------------------------------------------------------------------
 
+void t_couture::ReprendreDefinitionsPatchLues(const std::array<bool, 2>& p_commeLues) {
+    t_dispoContraintes& d = f_dispoContraintes;
+    const t_vect2 interieur = GetPointControleMilieu();
+    if (!p_commeLues[0] || !p_commeLues[1] ||
+        std::bit_cast<uint64_t>(interieur) != std::bit_cast<uint64_t>(f_extremitesLues[0].pointInterieur))
+        return;
+    const auto reprendre = [](const std::optional<std::array<float, 3>>& p_lu, float& pv_angle1,
+                              float& pv_distance, float& pv_angle2) {
+        if (!p_lu)
+            return;
+        pv_angle1 = (*p_lu)[0];
+        pv_distance = (*p_lu)[1];
+        pv_angle2 = (*p_lu)[2];
+    };
+    if (d.modeP1 == kModePatchCoin)
+        reprendre(f_extremitesLues[0].patch, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2);
+    if (d.modeP2 == kModePatchCoin)
+        reprendre(f_extremitesLues[1].patch, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2);
+}
+
 void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                   const t_liste_vect3* p_listePtsReferenceSource,
                                   const TStringList* p_listePtsReferenceIDSource) {
@@ -1401,24 +1421,7 @@ void t_couture::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
     // is rounding's alone: measured there, the definitions built the end on the other one at the
     // next reading, and the curve's inner point went to its other end. While the seam lies as
     // reading left it, the definitions as read are written.
-    const t_vect2 interieur = GetPointControleMilieu();
-    if (commeLues[0] && commeLues[1] &&
-        std::bit_cast<uint64_t>(interieur) == std::bit_cast<uint64_t>(f_extremitesLues[0].pointInterieur)) {
-        const auto reprendre = [](const std::optional<std::array<float, 3>>& p_lu, float& pv_angle1,
-                                  float& pv_distance, float& pv_angle2) {
-            if (!p_lu)
-                return;
-            pv_angle1 = (*p_lu)[0];
-            pv_distance = (*p_lu)[1];
-            pv_angle2 = (*p_lu)[2];
-        };
-        if (d.modeP1 == kModePatchCoin)
-            reprendre(f_extremitesLues[0].patch, d.PatchDefP1Angle1, d.PatchDefP1Distance,
-                      d.PatchDefP1Angle2);
-        if (d.modeP2 == kModePatchCoin)
-            reprendre(f_extremitesLues[1].patch, d.PatchDefP2Angle1, d.PatchDefP2Distance,
-                      d.PatchDefP2Angle2);
-    }
+    ReprendreDefinitionsPatchLues(commeLues);
     if (apres("02062008")) {
         s.WriteSingle(d.PatchDefP1Angle1);
         s.WriteSingle(d.PatchDefP2Angle1);
