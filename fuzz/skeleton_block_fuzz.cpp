@@ -1,6 +1,7 @@
 // The skeleton's design block, read with one of the stamps its rows depend on (the first byte
 // picks it) and rebuilt as the reader does.
 #include "fuzz_support.h"
+#include "round_trip.h"
 
 #include "platform/exceptions.h"
 #include "platform/stream.h"
@@ -47,9 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::TMemoryStream s;
     s.WriteBuffer(data + 1, static_cast<int64_t>(size - 1));
     s.SetPosition(0);
+    std::unique_ptr<tv::t_skeleton> sk;
     try {
-        tv::t_skeleton::loadfromStream(nullptr, s, tv::fuzz::stamp_of(kStamps[data[0] % kStamps.size()]));
+        sk = tv::t_skeleton::loadfromStream(nullptr, s, tv::fuzz::stamp_of(kStamps[data[0] % kStamps.size()]));
     } catch (const tv::Exception&) {
+        return 0;
     }
+    const auto newest = tv::fuzz::stamp_of(kStamps[0]);
+    auto write = [&](const tv::t_skeleton& p_sk) {
+        tv::TMemoryStream w;
+        p_sk.ecrire_sur_stream(w, newest);
+        return w.Bytes();
+    };
+    const tv::fuzz::Bytes first = write(*sk);
+    tv::TMemoryStream r;
+    r.WriteBuffer(first.data(), static_cast<int64_t>(first.size()));
+    r.SetPosition(0);
+    std::unique_ptr<tv::t_skeleton> again;
+    try {
+        again = tv::t_skeleton::loadfromStream(nullptr, r, newest);
+    } catch (const tv::Exception& e) {
+        tv::fuzz::written_not_read("skeleton", e.what());
+    }
+    tv::fuzz::same_writes(first, write(*again), "skeleton");
     return 0;
 }

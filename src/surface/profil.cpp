@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace tv {
 
@@ -122,13 +121,14 @@ void t_Sections::Supprimer(int32_t i_profil) {
 }
 
 void t_Sections::TrierParHauteurGu() {
-    // A height that is not a number sorts first, where the section below the foot is looked for,
-    // and keeps the order strict.
+    // The rebuild raises the first section to kFirstSectionMinHeight when its height is closer to
+    // the foot than that or is not a number, so both sort as at that height: the section raised
+    // keeps its place, first among those there, and the next reading sorts the list as it was.
+    // A height that is not a number sorted before the others would leave, once raised, sections
+    // below it (another such height, or one below the foot) that the next reading put first.
     auto key = [](const std::unique_ptr<t_Profil>& p) {
         const float h = p->GethauteurGu();
-        if (std::isnan(h))
-            return -std::numeric_limits<float>::infinity();
-        return std::fabs(h) < kFirstSectionMinHeight ? kFirstSectionMinHeight : h;
+        return !(std::fabs(h) >= kFirstSectionMinHeight) ? kFirstSectionMinHeight : h;
     };
     std::stable_sort(f_items.begin(), f_items.end(),
                      [&](const std::unique_ptr<t_Profil>& a, const std::unique_ptr<t_Profil>& b) {

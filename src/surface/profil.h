@@ -80,10 +80,10 @@ public:
     void Supprimer(int32_t i_profil);
     // The section at the index (the list's range error outside it).
     t_Profil* get_Section(int32_t p_indice) const { return Items(p_indice); }
-    // Sorted by hauteurGu ascending (keeping the order of equal heights; not-a-number first).
-    // Heights closer to the foot than kFirstSectionMinHeight count as equal to it: the first section
-    // raised to that height then keeps its place before the others there, and a save and a load
-    // leave the order as it was.
+    // Sorted by hauteurGu ascending (keeping the order of equal heights). Heights closer to the
+    // foot than kFirstSectionMinHeight, and heights that are not numbers, count as equal to it: the
+    // first section raised to that height then keeps its place before the others there, and a save
+    // and a load leave the order as it was.
     void TrierParHauteurGu();
 };
 

@@ -220,6 +220,29 @@ TEST(SkeletonBlock, SectionsAtTheFootKeepTheirOrderThroughSaveAndLoad) {
     }
 }
 
+TEST(SkeletonBlock, SectionsWithLuffHeightsThatAreNoNumbersKeepTheirOrderThroughSaveAndLoad) {
+    // The rebuild raises a first section whose height is no number to the lowest height; the
+    // sections after it in the list as read (another such height, one below the foot) must stay
+    // after it, or the next reading sorts them first. Their depths tell them apart in the bytes.
+    // Splines through such heights fail, with notices.
+    test::RecordingNotifier notifier;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<float>> cases = {
+        {nan, nan, -2, 0, 0.5f}, {nan, -0.5f}, {nan, 0, nan}, {0, nan, -3e-7f}, {0.3f, nan, -1, nan}};
+    for (const std::vector<float>& heights : cases) {
+        Block b;
+        for (size_t i = 0; i < heights.size(); ++i)
+            b.sections.push_back({heights[i], heights[i], 0, 0.01f * static_cast<float>(i + 1)});
+        auto sk = b.read();
+        const std::vector<uint8_t> first = written(*sk, "03052024");
+        TMemoryStream s;
+        s.WriteBuffer(first.data(), static_cast<int64_t>(first.size()));
+        s.SetPosition(0);
+        sk = t_skeleton::loadfromStream(nullptr, s, stamp_of("03052024"));
+        EXPECT_EQ(written(*sk, "03052024"), first) << "sections " << ::testing::PrintToString(heights);
+    }
+}
+
 TEST(SkeletonBlock, CornersThatAreNotNumbersAreRepairedWithOneMessage) {
     test::RecordingNotifier notifier;
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -238,11 +238,16 @@ TEST(Sections, RemovalOutsideTheListDoesNothingAndSortingUsesTheLuffHeight) {
     sections.Supprimer(1);
     EXPECT_FLOAT_EQ(sections.get_Section(1)->GethauteurGu(), 0.8f);
     EXPECT_THROW((void)sections.get_Section(2), EListError);
-    // A height that is not a number goes first.
+    // A height that is not a number sorts as one at the foot: before the sections above it...
     sections.InsererProfil(2, test::profile_at(std::nanf(""), 0.0f));
     sections.TrierParHauteurGu();
     EXPECT_TRUE(std::isnan(sections.get_Section(0)->GethauteurGu()));
     EXPECT_FLOAT_EQ(sections.get_Section(2)->GethauteurGu(), 0.8f);
+    // ... and after one below the foot.
+    sections.InsererProfil(3, test::profile_at(-0.1f, -0.1f));
+    sections.TrierParHauteurGu();
+    EXPECT_FLOAT_EQ(sections.get_Section(0)->GethauteurGu(), -0.1f);
+    EXPECT_TRUE(std::isnan(sections.get_Section(1)->GethauteurGu()));
 }
 
 } // namespace
