@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.SetPosition(0);
     std::unique_ptr<tv::t_skeleton> sk;
     try {
-        sk = tv::t_skeleton::loadfromStream(nullptr, s, tv::fuzz::stamp_of(kStamps[data[0] % kStamps.size()]));
+        sk =
+            tv::t_skeleton::loadfromStream(nullptr, s, tv::fuzz::stamp_of(kStamps[data[0] % kStamps.size()]));
     } catch (const tv::Exception&) {
         return 0;
     }
