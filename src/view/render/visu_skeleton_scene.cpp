@@ -243,13 +243,13 @@ void VisuSkeletonScene::BuildOnce() {
         f_rigParts = plain_group(rig) != nullptr ? std::max(plain_group_part_count(rig), 1) : 1;
     }
     std::vector<PreparedSail> sails = SailsToDraw(inRigOrder);
-    f_workToDo = 0;
+    f_workPlanned = 0;
     for (const PreparedSail& sail : sails)
-        f_workToDo += sail.work;
+        f_workPlanned += sail.work;
     if (f_currentBoat != nullptr && f_currentBoat->GetrecalculerAvantDessin())
-        f_workToDo += f_rigParts * kWorkPerRigPartBuilt;
+        f_workPlanned += f_rigParts * kWorkPerRigPartBuilt;
     if (f_currentBoat != nullptr && t.BoatMast)
-        f_workToDo += f_rigParts * kWorkPerRigPartCopied;
+        f_workPlanned += f_rigParts * kWorkPerRigPartCopied;
     MakeSails(sails);
     build_step("rig", [&] { BuildRig(); });
     std::unique_ptr<t_elt3d_complexe> rigCopy;
@@ -289,6 +289,15 @@ void VisuSkeletonScene::BuildOnce() {
     f_host.Refresh();
 }
 
+ScopedProgressPart VisuSkeletonScene::ShareOfTheBar(const std::string& p_text, int32_t p_work) {
+    const int32_t first = f_workDone;
+    f_workDone += p_work;
+    // A sail fitted meanwhile can ask for the rig's build, which the plan did not count: the bar
+    // then takes it in rather than run past its end.
+    f_workPlanned = std::max(f_workPlanned, f_workDone);
+    return {p_text, first, f_workDone, f_workPlanned};
+}
+
 int32_t VisuSkeletonScene::SailWork(t_VoileSk& p_sail) const {
     int32_t work = kWorkPerSail;
     const t_plan_de_coupe* cut = p_sail.GetPlanDeCoupe();
@@ -315,9 +324,7 @@ void VisuSkeletonScene::BuildRig() {
     if (f_currentBoat == nullptr || !f_currentBoat->GetrecalculerAvantDessin())
         return;
     t_elt3d_complexe& rig = f_currentBoat->Getrig();
-    const int32_t share = f_workDone;
-    f_workDone += f_rigParts * kWorkPerRigPartBuilt;
-    const ScopedProgressPart rigShare("", share, f_workDone, std::max(f_workToDo, f_workDone));
+    const ScopedProgressPart rigShare = ShareOfTheBar("", f_rigParts * kWorkPerRigPartBuilt);
     // The parts not built stay as what asked for the build left them, and the boat asks for the
     // build again: the next build makes the whole rig.
     if (progress_cancelled()) {
@@ -490,9 +497,7 @@ std::unique_ptr<t_elt3d_complexe> VisuSkeletonScene::CopyRig() {
     // The copy is made whole whatever the Cancel: it computes nothing and takes a tenth of the
     // rig's build, and without it the view would show the sails in the air. Each part is reported
     // while the step goes on, so that the window is drawn and answers meanwhile.
-    const int32_t share = f_workDone;
-    f_workDone += f_rigParts * kWorkPerRigPartCopied;
-    const ScopedProgressPart rigShare("", share, f_workDone, std::max(f_workToDo, f_workDone));
+    const ScopedProgressPart rigShare = ShareOfTheBar("", f_rigParts * kWorkPerRigPartCopied);
     const int32_t parts = f_rigParts;
     int32_t copied = 0;
     return copy_part_by_part(rig, [&] {
@@ -669,15 +674,13 @@ void VisuSkeletonScene::MakeSails(std::vector<PreparedSail>& pv_sails) {
     for (int32_t i = 0; i < count; ++i) {
         PreparedSail& sail = pv_sails[static_cast<size_t>(i)];
         sail.pieces = std::make_unique<t_elt3d_complexe>();
-        const int32_t share = f_workDone;
-        f_workDone += sail.work;
         build_step("a sail", [&] {
             const t_plan_de_coupe* cut = sail.sail->GetPlanDeCoupe();
             const bool meshing = f_toggles.Panels && cut != nullptr && !cut->GetPanelDisplayReady();
             const std::string label = (meshing ? "Meshing the panels of " : "Drawing ") +
                                       sail.sail->Getidentificateur() + ", " + std::to_string(i + 1) + " of " +
                                       std::to_string(count) + (count == 1 ? " sail" : " sails");
-            const ScopedProgressPart part(label, share, f_workDone, std::max(f_workToDo, f_workDone));
+            const ScopedProgressPart part = ShareOfTheBar(label, sail.work);
             // Told at the sail's start, when nothing of it may report: the bar moves and a Cancel
             // is heard between the sails.
             if (!progress_cancelled())

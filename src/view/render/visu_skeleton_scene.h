@@ -7,6 +7,7 @@
 
 #include "curves/polygone_3d.h"
 #include "foundation/types.h"
+#include "platform/notifier.h"
 #include "view/render/viewer_renderer.h"
 
 #include <cstdint>
@@ -283,6 +284,8 @@ private:
     // The work of the sail's part of the build: the shares of the bar for its panels to mesh, or
     // for its seam lines to place, each share about the time of one panel's lines.
     int32_t SailWork(t_VoileSk& p_sail) const;
+    // The next p_work shares of the build's bar, told as p_text while the part it returns lives.
+    ScopedProgressPart ShareOfTheBar(const std::string& p_text, int32_t p_work);
     void ApplyDrawingOptions();
     // Loads a texture stream into the viewer for a projection that has none yet; a picture that
     // does not read leaves it untextured (told once per owner).
@@ -311,7 +314,7 @@ private:
     // done, in the shares of its bar, in the order it is done: the sails, then the rig's build and
     // its copy.
     int32_t f_rigParts = 0;
-    int32_t f_workToDo = 0;
+    int32_t f_workPlanned = 0;
     int32_t f_workDone = 0;
     // The rig's build was stopped by a Cancel: the view shows its parts built before.
     bool f_rigBuildCut = false;
