@@ -29,6 +29,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -196,6 +197,44 @@ TEST_F(RigStructurePanelTest, UpdateAppliesTheFieldsAndKeepsTheSelection) {
         ASSERT_NE(panel.TreeViewRig->currentItem(), nullptr);
         EXPECT_EQ(panel.GetSelectedElement(), &element);
         EXPECT_TRUE(notifier.messages.empty());
+    }
+}
+
+// Fields that do not read, among others that do, on each kind of element the panel places: the
+// first of them is said, the element stays where it was, with all its values, and stays selected.
+TEST_F(RigStructurePanelTest, UpdateKeepsWhatDoesNotReadAndKeepsTheSelection) {
+    struct Case {
+        const char* element;
+        std::array<const char*, 6> fields;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"BOW", {"abc", "2.5", "", "xyz", "30", "-12.5"}, "The position X \"abc\" was not read"},
+        {"SPAR", {"1", "1.5", "-2", "", "90", "x"}, "The angle X \"\" was not read"},
+        {"LOCKED", {"-1", "", "z3", "45", "?", "1e9999"}, "The position Y \"\" was not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        t_element3D& element = *boat.Getrig().trouve_element(c.element, false);
+        auto* frame = dynamic_cast<t_repere_cplx*>(&element);
+        const auto placement = [&] {
+            return frame != nullptr ? std::pair(frame->GetTranslation(), frame->GetRotation())
+                                    : std::pair(element.GetpElt()->posi, element.GetpElt()->angles);
+        };
+        const auto before = placement();
+        panel.RebuildRigTree();
+        Select(c.element);
+        for (size_t i = 0; i < Fields().size(); ++i)
+            Fields()[i]->setText(c.fields[i]);
+        notifier.messages.clear();
+        panel.TBXItemUpdateElemClick();
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        EXPECT_THAT(notifier.messages[0], ::testing::StartsWith(c.said));
+        EXPECT_EQ(placement(), before);
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_FALSE(boat.GetrecalculerAvantDessin());
+        ASSERT_NE(panel.TreeViewRig->currentItem(), nullptr);
+        EXPECT_EQ(panel.GetSelectedElement(), &element);
     }
 }
 

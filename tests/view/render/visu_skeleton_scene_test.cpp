@@ -175,7 +175,7 @@ private:
 // a Cancel in them leaves every sail whole, and each part, inside the frames of those boats as
 // well, is reported as a share of the build's bar sized by its work: the build's far larger than
 // the copy's. A Cancel given before the copy still leaves the whole rig in the view.
-TEST_F(VisuSkeletonSceneTest, TheRigIsBuiltAndCopiedAfterTheSailsPartByPart) {
+TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
     test::ViewBoat b = test::view_boat();
     int copies = 0;
     auto frame = std::make_unique<t_repere_cplx>();
