@@ -423,19 +423,27 @@ void TFormTarvanoProjectViewer::PlaceInfoPanel(QWidget& p_panel) {
 void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::string& p_fileName) {
     if (!p_adding)
         f_subProjects.clear();
-    SubProject entry;
-    entry.fileName = p_fileName;
-    if (f_project) {
-        if (f_project->f_sailChart)
-            entry.chart = t_SailChart::copie(*f_project->f_sailChart);
-        if (f_project->f_showPicture != 0 && !f_project->f_picture.Empty())
-            entry.picture = std::make_unique<RgbaPicture>(f_project->f_picture);
-        if (f_project->f_showHTML != 0)
-            entry.text = std::make_unique<TStringList>(f_project->f_html);
-        entry.rigStructure = f_project->f_allowRigEdition != 0;
+    // One entry for each frame the file brought (a combination opened or added as a whole brings
+    // several), so that entry i is the file of frame i, as the menu and its caption count them.
+    const auto frames = static_cast<int>(CollectSubProjects().size());
+    const auto first = static_cast<int>(f_subProjects.size());
+    const int brought = std::max(frames - first, 1);
+    for (int i = 0; i < brought; ++i) {
+        SubProject entry;
+        entry.fileName = p_fileName;
+        if (f_project) {
+            if (f_project->f_sailChart)
+                entry.chart = t_SailChart::copie(*f_project->f_sailChart);
+            if (f_project->f_showPicture != 0 && !f_project->f_picture.Empty())
+                entry.picture = std::make_unique<RgbaPicture>(f_project->f_picture);
+            if (f_project->f_showHTML != 0)
+                entry.text = std::make_unique<TStringList>(f_project->f_html);
+            entry.rigStructure = f_project->f_allowRigEdition != 0;
+        }
+        f_subProjects.push_back(std::move(entry));
     }
-    f_subProjects.push_back(std::move(entry));
-    f_currentSubProject = static_cast<int>(f_subProjects.size()) - 1;
+    // The caption names the project opened, or the first frame of the one added.
+    f_currentSubProject = first;
 
     bool chart = false;
     bool picture = false;
@@ -456,7 +464,7 @@ void TFormTarvanoProjectViewer::RegisterLoadedProject(bool p_adding, const std::
         ShowRigStructurePanel(false);
     // The menu reaches every sub-project the scene holds: those added now, and those of a
     // combination of projects opened as a whole, which a hidden one is shown again from.
-    f_commands.projects->setVisible(p_adding || CollectSubProjects().size() > 1);
+    f_commands.projects->setVisible(p_adding || frames > 1);
     UpdateProjectMenuCaption();
 }
 

@@ -781,6 +781,8 @@ TEST_F(MainWindowTest, AHiddenSubProjectSavedAndOpenedAgainIsListedAndShownAgain
     EXPECT_TRUE(window->GetCommands().projects->isVisible());
     const std::vector<t_repere_cplx*> frames = window->CollectSubProjects();
     ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(window->GetSubProjects().size(), 2u);
+    EXPECT_EQ(window->GetCurrentSubProject(), 0);
     t_repere_cplx& hidden = *frames[1];
     EXPECT_FALSE(hidden.GetaDessiner());
     EXPECT_EQ(hidden.GetTranslation(), (t_vect3{0, 0, 5}));
@@ -804,6 +806,16 @@ TEST_F(MainWindowTest, AHiddenSubProjectSavedAndOpenedAgainIsListedAndShownAgain
     project_sub_item(*window, 1, "Set position (Z=")->trigger();
     EXPECT_EQ(hidden.GetTranslation(), (t_vect3{0, 0, 7}));
     EXPECT_EQ(window->SailsInFrame(hidden).size(), 2u);
+
+    // A project added to the combination reopened is the one the caption names: the sub-projects'
+    // entries follow the frames, one for each.
+    notifier.Answer(mrYes); // "Add project"
+    ASSERT_EQ(window->LoadProjectFile(project_files().plain, nullptr, true), kLoadSuccess);
+    const std::vector<t_repere_cplx*> three = window->CollectSubProjects();
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(window->GetSubProjects().size(), 3u);
+    EXPECT_EQ(window->GetCurrentSubProject(), 2);
+    EXPECT_EQ(window->GetProjectsButton()->text().toStdString(), three[2]->Getidentificateur());
 }
 
 TEST_F(MainWindowTest, ShadowsShowTheProjectsSunPosition) {
