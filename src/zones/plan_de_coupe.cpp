@@ -323,7 +323,8 @@ t_elt3d_complexe& t_plan_de_coupe::Getmaillage_couturesFilles() {
         NouvelObjetAffichage(f_maillage_couturesFilles, "MaillageCouturesFilles", false);
     if (f_arbre_zones)
         f_arbre_zones->calculer_maillage_couturesFilles(objet, f_type);
-    f_maillage_couturesFilles_ok = true;
+    // The seams' lines stop at a Cancel, as above.
+    f_maillage_couturesFilles_ok = !progress_cancelled();
     return objet;
 }
 
@@ -332,7 +333,7 @@ t_elt3d_complexe& t_plan_de_coupe::Getmaillage_courbesStringSail() {
         NouvelObjetAffichage(f_maillage_courbesStringSail, "MaillageCourbes", EclatementCouches(f_type));
     if (f_arbre_zones)
         f_arbre_zones->calculer_maillage_courbesStringSail(objet, f_type);
-    f_maillage_courbesStringSail_ok = true;
+    f_maillage_courbesStringSail_ok = !progress_cancelled();
     return objet;
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/mat44.h"
 #include "foundation/vect_math.h"
+#include "platform/notifier.h"
 #include "platform/offscreen_context.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire_3d.h"
@@ -11,6 +12,7 @@
 #include "seams/liste_coutures.h"
 #include "support/float_matchers.h"
 #include "support/picture_compare.h"
+#include "support/recording_notifier.h"
 #include "support/source_paths.h"
 #include "surface/contour_zone.h"
 #include "surface/skeleton.h"
@@ -244,6 +246,36 @@ TEST(PlanDisplays, ObjectsAreNamedAndDrawnByPlanKind) {
         plan.f_arbre_zones->f_coutures->ajouter(seam_across(*plan.f_arbre_zones, 0.5f));
         EXPECT_EQ(plan.Getmaillage_coutures().Getelements().GetCount(), 1);
     }
+}
+
+// A Cancel stops the seams' lines: what was cut short is not kept as made, and the next read,
+// without a Cancel, makes it whole.
+TEST(PlanDisplays, SeamLinesCutShortByACancelAreMadeAgainByTheNextRead) {
+    test::RecordingNotifier notifier;
+    t_plan_de_coupe plan(nullptr, kPlanKindPatches);
+    plan.f_arbre_zones = test::square_zone(&plan);
+    plan.f_arbre_zones->f_coutures->ajouter(seam_across(*plan.f_arbre_zones, 0.5f));
+    if (!plan.f_arbre_zones->f_courbesStringSail)
+        plan.f_arbre_zones->f_courbesStringSail = std::make_unique<t_liste_coutures>();
+    plan.f_arbre_zones->f_courbesStringSail->ajouter(seam_across(*plan.f_arbre_zones, -0.5f));
+    const auto read_all = [&] {
+        plan.Getmaillage_coutures();
+        plan.Getmaillage_couturesFilles();
+        plan.Getmaillage_courbesStringSail();
+        return std::vector<bool>{plan.f_maillage_coutures_ok, plan.f_maillage_couturesFilles_ok,
+                                 plan.f_maillage_courbesStringSail_ok};
+    };
+    {
+        notifier.cancel_at_percent = 0;
+        const ScopedProgress step;
+        EXPECT_FALSE(report_progress("Build", 0));
+        EXPECT_THAT(read_all(), ::testing::Each(false));
+        EXPECT_EQ(plan.f_maillage_courbesStringSail->Getelements().GetCount(), 0);
+    }
+    notifier.cancel_at_percent.reset();
+    EXPECT_THAT(read_all(), ::testing::Each(true));
+    EXPECT_EQ(plan.f_maillage_coutures->Getelements().GetCount(), 1);
+    EXPECT_EQ(plan.f_maillage_courbesStringSail->Getelements().GetCount(), 1);
 }
 
 TEST(PlanDisplays, OutlineNormalsSeamsAndFlatBattensMatchTheReferencePicture) {
