@@ -169,7 +169,7 @@ void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSet
                                       contourZone.Projeter_Point3d_Sur_PlanRef(bords.Pt_Guindant_a(h)),
                                       contourZone.Projeter_Point3d_Sur_PlanRef(bords.Pt_Chute_a(h)), res))
             continue;
-        const int32_t indice = zone.ajouter_couture(couture_entre(zone, res, false, nullptr));
+        const int32_t indice = zone.AjouterCoutureOuLiberer(couture_entre(zone, res, false, nullptr));
         if (indice < 0)
             continue;
         prendre_points(zone.get_couture(indice)->Getpolygone3d());
@@ -186,7 +186,7 @@ void ComputeDartPlanAfterBroadseaming(ISailContext* p_voile, const t_DartPlanSet
         if (p_ligne.GetCount() < 2 ||
             !DeuxCroisementsDistincts(contour, p_ligne.premier(), p_ligne.dernier(), res))
             return nullptr;
-        const int32_t indice = zone.ajouter_couture(couture_entre(zone, res, p_geodesique, &p_ligne));
+        const int32_t indice = zone.AjouterCoutureOuLiberer(couture_entre(zone, res, p_geodesique, &p_ligne));
         return indice >= 0 ? zone.get_couture(indice) : nullptr;
     };
     const bool geodesiqueCotes = !p_reglages.f_modePliBandeParallele;

@@ -132,7 +132,7 @@ bool demi_chaine(t_arbre_zones& p_branche, const t_polygone_3d& p_cote1, const t
         if (DeuxCroisementsDistincts(
                 projete, contourZone->Projeter_Point3d_Sur_PlanRef(p_cote1.PointaRel(t, longueur1, false)),
                 contourZone->Projeter_Point3d_Sur_PlanRef(p_cote2.PointaRel(t, longueur2, false)), res))
-            p_branche.ajouter_couture(std::make_unique<t_couture_Geo>(
+            p_branche.AjouterCoutureOuLiberer(std::make_unique<t_couture_Geo>(
                 &p_branche, res, 0.0f, kDispoContraintesDefaut, false, false, false, 0));
     }
     p_branche.reconstruireZone(t_type_invalidation::INVALIDE_ALL, true, t_mode_reconstruction::MR_ALL,

@@ -159,12 +159,9 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, t_
         for (int32_t i = 0; i < O.NbCoutures(); ++i)
             if (std::unique_ptr<t_couture> couture =
                     couture_miroir(*this, *O.get_couture(i), p_PtAxeSym, p_normalePlanSym)) {
-                const t_couture* miroir = couture.get();
                 // A mirror the zone refuses goes: kept aside, one more came at every rebuild.
-                if (const int32_t indice = ajouter_couture(std::move(couture)); indice >= 0)
+                if (const int32_t indice = AjouterCoutureOuLiberer(std::move(couture)); indice >= 0)
                     get_couture(indice)->reconstruireCouture(Getcontour());
-                else
-                    retirer_couture(miroir, true);
             }
         copier_infos_miroir(*O.f_liste_infosPanneaux, *f_liste_infosPanneaux);
     }

@@ -139,10 +139,8 @@ t_couture* rebuild_add_seam(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_bloc,
                             std::unique_ptr<t_couture> p_seam, int32_t& pv_count, bool p_bothPanels) {
     t_couture* seam = p_seam.get();
     AppliquerBlocScriptSurCouture(*seam, p_bloc);
-    if (p_zone.ajouter_couture(std::move(p_seam)) < 0) {
-        p_zone.retirer_couture(seam, true);
+    if (p_zone.AjouterCoutureOuLiberer(std::move(p_seam)) < 0)
         return nullptr;
-    }
     if (p_bothPanels) {
         rebuild_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures() - 1, p_zone.NbCoutures() - 2);
         rebuild_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures(), p_zone.NbCoutures() - 1);
@@ -531,8 +529,7 @@ int32_t rebuild_place_patch_block(t_arbre_zones& p_zone, t_reference_decoupe& p_
     }
     t_couture* seam = found.get();
     AppliquerBlocScriptSurCouture(*seam, p_bloc);
-    if (p_zone.ajouter_couture(std::move(found)) < 0) {
-        p_zone.retirer_couture(seam, true);
+    if (p_zone.AjouterCoutureOuLiberer(std::move(found)) < 0) {
         rebuild_apply_block_to_panel(p_zone, p_bloc, p_zone.NbCoutures(), p_zone.NbCoutures() - 1);
         rebuild_invalidate(p_zone);
         return kScriptNoSeam;

@@ -122,10 +122,8 @@ int32_t finger_lay_pass(t_arbre_zones& p_zone, const t_reference_decoupe& p_refe
                 continue;
             t_couture* laid = seam->get();
             AppliquerBlocScriptSurCouture(*laid, p_bloc);
-            if (p_zone.ajouter_couture(std::move(*seam)) < 0) {
-                p_zone.retirer_couture(laid, true);
+            if (p_zone.AjouterCoutureOuLiberer(std::move(*seam)) < 0)
                 continue;
-            }
             hasSecond = seam == &second;
             ++pv_count;
             ++added;

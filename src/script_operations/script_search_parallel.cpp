@@ -87,10 +87,9 @@ float trial_rescaled_target(t_arbre_zones& p_zone, t_reference_decoupe& p_refere
                             const ScriptTrialPassSettings& p_settings, bool& pv_coutureRedresseOk) {
     t_couture* seam = p_trial.get();
     AppliquerBlocScriptSurCouture(*seam, p_bloc);
-    const int32_t index = p_zone.ajouter_couture(std::move(p_trial));
+    const int32_t index = p_zone.AjouterCoutureOuLiberer(std::move(p_trial));
     if (index < 0) {
         // The zone refused the trial seam: nothing to measure.
-        p_zone.retirer_couture(seam, true);
         Log("Cutting script: a trial seam of zone " + p_zone.GetidentificateurZone() +
             " could not be placed; the target width stays " + std::to_string(p_target));
         return p_target;

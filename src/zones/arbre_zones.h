@@ -215,6 +215,9 @@ public:
     // aside (f_couturesRefusees), the reason is logged and -1 returned, so that the panels of the
     // seams accepted still tile the zone.
     int32_t ajouter_couture(std::unique_ptr<t_couture> p_couture);
+    // ajouter_couture for a caller that keeps no pointer to the seam: a seam refused is freed at
+    // once rather than kept aside for the zone's life.
+    int32_t AjouterCoutureOuLiberer(std::unique_ptr<t_couture> p_couture);
     // Appends a seam read from a file as ajouter_couture does, but keeps it even when it cannot
     // bound panels: what the file holds is written back as it was read, and its panels are those
     // the zone makes of it. pv_raison says why it cannot (RaisonCoutureNonPlacable), or is empty.

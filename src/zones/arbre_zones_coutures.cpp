@@ -61,7 +61,7 @@ void t_arbre_zones::CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32
             t_res_idpoly croisements;
             IntersectLineWithPolyline(projete, a, vect2_sub(a, b), croisements);
             if (croisements.inter_Ok)
-                ajouter_couture(couture_geodesique(this, croisements, kDispoContraintesDefaut));
+                AjouterCoutureOuLiberer(couture_geodesique(this, croisements, kDispoContraintesDefaut));
         }
     }
     reconstruireZone(t_type_invalidation::INVALIDE_ALL, true, t_mode_reconstruction::MR_ALL, nullptr, true,
@@ -98,6 +98,14 @@ int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
         }
     }
     return InsererCouture(std::move(p_couture));
+}
+
+int32_t t_arbre_zones::AjouterCoutureOuLiberer(std::unique_ptr<t_couture> p_couture) {
+    const t_couture* couture = p_couture.get();
+    const int32_t indice = ajouter_couture(std::move(p_couture));
+    if (indice < 0)
+        retirer_couture(couture, true);
+    return indice;
 }
 
 int32_t t_arbre_zones::AjouterCoutureLue(std::unique_ptr<t_couture> p_couture, std::string& pv_raison) {

@@ -241,13 +241,9 @@ void t_arbre_zones::OLD_reconstruire_3DL() {
                 courbe.set_point_controle(pole, point);
             }
             couture->invaliderCouture();
-            const t_couture* posee = couture.get();
             // A seam the zone refuses goes: kept aside, one more came at every rebuild.
-            const int32_t indice = ajouter_couture(std::move(couture));
-            if (indice >= 0)
+            if (const int32_t indice = AjouterCoutureOuLiberer(std::move(couture)); indice >= 0)
                 get_couture(indice)->reconstruireCouture(Getcontour());
-            else
-                retirer_couture(posee, true);
         }
     }
 }

@@ -443,10 +443,8 @@ t_couture* t_arbre_zones::NouvelleCoutureSlide(t_vect2 p_point2d1, t_vect2 p_poi
         nouvelle->SetTypeCouture(t_TypeCouture::H_Slide);
         slide = nouvelle.get();
         // A slide the zone cannot place (its ends at one point) is none.
-        if (ajouter_couture(std::move(nouvelle)) < 0) {
-            retirer_couture(slide, true);
+        if (AjouterCoutureOuLiberer(std::move(nouvelle)) < 0)
             return nullptr;
-        }
     }
     slide->SetParamLongueurLatte(p_offSet);
     slide->SetTypeParamLongueurLatte(static_cast<int8_t>(p_OffsetMode));

@@ -468,13 +468,14 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
         return lire_couture(*this, s, p_version, p_type, p_reglages, p_useSeamCornerIdsFromFile, erreur);
     };
     // A stored seam stays, even one the zone cannot place: dropped, it was missing from the next
-    // save. Those are said once the record is read, as far as the zone still holds them then.
-    std::vector<const t_couture*> nonPlacables;
+    // save. Those are said once the record is read, as far as the zone still holds them then: the
+    // rebuilds of the reading may free and remake seams, and every seam added other than by
+    // reading was refused when it could not be placed, so the zone's seams are judged again then.
+    bool nonPlacableLue = false;
     const auto ajouter_lue = [&](std::unique_ptr<t_couture> p_couture) {
         std::string raison;
-        const int32_t indice = AjouterCoutureLue(std::move(p_couture), raison);
-        if (!raison.empty())
-            nonPlacables.push_back(get_couture(indice));
+        AjouterCoutureLue(std::move(p_couture), raison);
+        nonPlacableLue = nonPlacableLue || !raison.empty();
     };
 
     // ---- L1 to L3: the slide rules ----
@@ -578,7 +579,7 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
         if (f_ListeScriptStringSail->GetCount() > 0) {
             for (int32_t i = finStockees - 1; i >= premiereStockee; --i)
                 retirer_couture(i, true);
-            nonPlacables.clear();
+            nonPlacableLue = false;
         }
         if (f_ListeScriptStringSail->GetCount() > 0 && !p_optimisation_NoYarnScriptCalculation)
             Reconstruire_StringSail(false);
@@ -621,15 +622,15 @@ void t_arbre_zones::LireContenuFeuille(TStream& p_stream, const t_chaine8& p_ver
     if (f_scriptSlidesActifs)
         Script_reconstruire_Slides();
     std::vector<std::string> dites;
-    for (const t_couture* couture : nonPlacables)
-        if (const int32_t indice = GetIndiceCouture(couture); indice >= 0) {
-            const std::string raison = RaisonCoutureNonPlacable(*couture);
-            if (raison.empty())
-                continue;
-            const std::string& id = couture->GetCurveID();
-            dites.push_back("[Seam " + std::to_string(indice + 1) + (id.empty() ? "" : ", CurveID: " + id) +
-                            "] " + raison);
-        }
+    for (int32_t indice = 0; nonPlacableLue && indice < NbCoutures(); ++indice) {
+        const t_couture& couture = *get_couture(indice);
+        const std::string raison = RaisonCoutureNonPlacable(couture);
+        if (raison.empty())
+            continue;
+        const std::string& id = couture.GetCurveID();
+        dites.push_back("[Seam " + std::to_string(indice + 1) + (id.empty() ? "" : ", CurveID: " + id) +
+                        "] " + raison);
+    }
     if (!dites.empty())
         Notice(message_coutures_non_placables(f_alias_utilisateur, f_identificateurZone, dites));
 }
