@@ -147,11 +147,21 @@ QWidget* message_owner() {
     track_acted_windows();
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
         return modal;
+    // A wait's display stands for the window it stays above: a message made its child would go
+    // with it when the step ends.
+    const auto standing_for = [](QWidget* p_window) -> QWidget* {
+        if (p_window == nullptr || !p_window->isVisible())
+            return nullptr;
+        QWidget* owner =
+            qobject_cast<QProgressDialog*>(p_window) != nullptr ? window_stayed_above(*p_window) : p_window;
+        return owner != nullptr && owner->isVisible() ? owner : nullptr;
+    };
     const ActedWindow& acted = last_acted_window();
     for (QWidget* window : {acted.window.data(), acted.owner.data()})
-        if (window != nullptr && window->isVisible())
-            return window;
-    if (QWidget* active = QApplication::activeWindow(); active != nullptr && is_owner_kind(*active))
+        if (QWidget* owner = standing_for(window))
+            return owner;
+    if (QWidget* active = standing_for(QApplication::activeWindow());
+        active != nullptr && is_owner_kind(*active))
         return active;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->windowType() == Qt::Window)

@@ -57,9 +57,6 @@ bool is_user_input(const QEvent& p_event) {
     }
 }
 
-namespace {
-
-// The window a display stays above (see stay_above), when it is still there.
 QWidget* window_stayed_above(const QWidget& p_display) {
     const QWindow* handle = p_display.windowHandle();
     const QWindow* parent = handle != nullptr ? handle->transientParent() : nullptr;
@@ -70,6 +67,8 @@ QWidget* window_stayed_above(const QWidget& p_display) {
             return widget;
     return nullptr;
 }
+
+namespace {
 
 // A press of a button, a pen or a finger, inside a window or on its frame.
 bool is_press(const QEvent& p_event) {

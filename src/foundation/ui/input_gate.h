@@ -34,6 +34,8 @@ void keep_display_in_front(QWidget* p_display, const QObject* p_watched, const Q
 // takes the user's input as the form's own dialogs do.
 QWidget* window_worked_for(const QWidget* p_display);
 void stay_above(QWidget& p_display, QWidget* p_window);
+// The window a display stays above (see stay_above), when it is still there.
+QWidget* window_stayed_above(const QWidget& p_display);
 
 // A window the user closes while work waits with the event loop running stays open until the wait
 // is over: the work may use it, or what it shows. Its close is kept, once, and carried out from

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -340,6 +341,34 @@ TEST(QtNotifier, EveryMessageOpensOverTheWindowOfTheUsersLatestAct) {
     // A click in the other window: its messages are about it.
     QTest::mouseClick(&main, Qt::LeftButton);
     expect_over(main, "after a click");
+}
+
+// A notice told during a step stands over the window the step is about, not over the step's
+// display, which would take it away when the step ends: though the display was the window pressed.
+TEST(QtNotifier, ANoticeToldDuringAStepOutlivesTheStep) {
+    QtNotifier notifier;
+    ScopedNotifier scoped(notifier);
+    QWidget main;
+    main.setGeometry(10, 10, 300, 200);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(notifier.Progress("Building the rig", 10));
+    QProgressDialog* display = notifier.GetProgressDialog();
+    ASSERT_NE(display, nullptr);
+    display->show();
+    QTest::mouseClick(display, Qt::LeftButton);
+    Notice("A spreader stands off the mast.");
+    QPointer<QMessageBox> notice;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+            notice = box;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->parentWidget(), &main);
+    notifier.ProgressEnd();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    notice->close();
 }
 
 TEST(QtNotifier, NoticesDoNotBlock) {
