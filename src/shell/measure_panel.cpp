@@ -206,8 +206,13 @@ t_vect3 MeasurePanel::PointPosition(int p_point) const {
 }
 
 bool MeasurePanel::PointChosen(int p_point) const {
-    return !CbPoint[p_point]->currentText().isEmpty() &&
-           (CBPointInterne[p_point]->count() == 0 || !CBPointInterne[p_point]->currentText().isEmpty());
+    if (CbPoint[p_point]->currentText().isEmpty())
+        return false;
+    // An element without named points, copied from the point the user chose, is no choice: the
+    // distance from that point to itself would be shown after one choice.
+    if (CBPointInterne[p_point]->count() == 0)
+        return !f_copied[static_cast<size_t>(p_point)];
+    return !CBPointInterne[p_point]->currentText().isEmpty();
 }
 
 void MeasurePanel::UpdateMeasurePanel() {
@@ -247,11 +252,13 @@ void MeasurePanel::UpdateMeasurePanel() {
 }
 
 void MeasurePanel::CopyElementInto(int p_from, int p_to) {
+    f_copied[static_cast<size_t>(p_to)] = true;
     SelectText(*CbPoint[p_to], CbPoint[p_from]->currentText());
     FillMeasureSubPointList(p_to);
 }
 
 void MeasurePanel::CbPointChange(int p_point) {
+    f_copied[static_cast<size_t>(p_point)] = false;
     FillMeasureSubPointList(p_point);
     const QString own = CbPoint[p_point]->currentText();
     for (int i = 0; i < 4; ++i)

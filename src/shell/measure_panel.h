@@ -103,6 +103,8 @@ private:
     std::function<t_bateau*()> f_boat;
     std::function<View3DWindow*()> f_view;
     int f_kind = kMeasureDistance;
+    // The points whose element was copied from another, not chosen by the user since.
+    std::array<bool, 4> f_copied{};
 };
 
 } // namespace tv

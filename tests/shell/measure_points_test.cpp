@@ -209,6 +209,23 @@ TEST_F(MeasurePanelTest, APointIsMeasuredOnceItsNamedPointIsChosen) {
     EXPECT_EQ(view.measurePoints[1].size(), 2u);
 }
 
+// An element without named points, copied into the empty points by the first choice, is not
+// chosen there: one choice shows its point and no distance, until the second point is chosen,
+// though it be the same element.
+TEST_F(MeasurePanelTest, AnElementWithoutNamedPointsCopiedIntoAPointIsNotChosenThere) {
+    panel.RefreshMeasurePointLists(true);
+    Choose(0, "BOW");
+    ASSERT_EQ(panel.CbPoint[1]->currentText(), "BOW");
+    ASSERT_EQ(panel.CBPointInterne[1]->count(), 0);
+    EXPECT_FALSE(panel.Xp[0]->text().isEmpty());
+    for (const QLabel* label : {panel.Xp[1], panel.DistP1P2, panel.dX})
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
+    EXPECT_EQ(view.measurePoints[0].size(), 1u);
+    Choose(1, "BOW");
+    EXPECT_EQ(panel.DistP1P2->text().toStdString(), FormatMeasureLength(0));
+    EXPECT_EQ(view.measurePoints[0].size(), 2u);
+}
+
 // At its least width every text keeps its room: the links, the chosen elements and the results.
 TEST_F(MeasurePanelTest, NoTextIsCut) {
     panel.RefreshMeasurePointLists(true);
@@ -284,8 +301,9 @@ TEST_F(MeasurePanelTest, MeasureKinds) {
 TEST_F(MeasurePanelTest, ChosenPointsShowInTheViewUntilTheTimerClearsThem) {
     panel.RefreshMeasurePointLists(true);
     Choose(0, "BOW");
-    // Point 2 took point 1's element: the line BOW-BOW is shown, and the timer runs.
-    ASSERT_EQ(view.measurePoints[0].size(), 2u);
+    // Point 2 took point 1's element, which is no choice: point 1 alone is shown, and the timer
+    // runs.
+    ASSERT_EQ(view.measurePoints[0].size(), 1u);
     ExpectNear3(view.measurePoints[0][0], {4, 0.2f, 0});
     EXPECT_TRUE(view.measurePoints[1].empty());
     EXPECT_TRUE(panel.TimerDisplayMesure.isActive());
@@ -298,7 +316,9 @@ TEST_F(MeasurePanelTest, ChosenPointsShowInTheViewUntilTheTimerClearsThem) {
 
     // An angle shows its second line in the second list.
     panel.SetMeasureMode(kMeasureAngle);
+    Choose(1, "BOW");
     Choose(2, "DECK");
+    Choose(3, "BOW");
     panel.ImageCheckMesureClick();
     EXPECT_EQ(view.measurePoints[0].size(), 2u);
     ASSERT_EQ(view.measurePoints[1].size(), 2u);
