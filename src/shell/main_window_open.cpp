@@ -238,7 +238,8 @@ int TFormTarvanoProjectViewer::LoadProjectFile(const std::string& p_fileName, TS
             return kLoadInvalid;
         }
     }
-    // The file was read and its open not cancelled: the Open dialog starts in its folder next time.
+    // The file was read, whatever it held, and its open not cancelled: the Open dialog starts in its
+    // folder next time, where a file refused can be tried again once mended.
     if (p_remember)
         tarvano_software().GetSettings().f_config.Paths.LastOpenedFile = p_fileName;
     if (result == kLoadSuccess && adding) {
