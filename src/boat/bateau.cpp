@@ -242,7 +242,7 @@ bool ne_tient_que_des_reperes(const t_elt3d_complexe& p_repere) {
     if (enfants.GetCount() < 2)
         return false;
     for (int32_t i = 0; i < enfants.GetCount(); ++i)
-        if (typeid(*enfants.Items(i)) != typeid(t_repere_cplx))
+        if (enfants.Items(i) == nullptr || typeid(*enfants.Items(i)) != typeid(t_repere_cplx))
             return false;
     return true;
 }

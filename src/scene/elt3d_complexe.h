@@ -300,7 +300,7 @@ public:
     void SetRotation(t_vect3 p_value) { f_rotation = p_value; }
 
     // The frame's own lines of a description: translation, rotation (degrees, Y reversed), name
-    // (trimmed and upper-cased) and visibility. False, and nothing changed, for other parameters.
+    // (trimmed, as written) and visibility. False, and nothing changed, for other parameters.
     bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string_view& pv_ligne,
                                            bool& pv_continuation);
 

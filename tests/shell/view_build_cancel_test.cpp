@@ -86,7 +86,8 @@ protected:
         boat = project->GetBoat0();
         ASSERT_NE(boat, nullptr);
         ASSERT_EQ(boat->Getliste_voiles().GetCount(), 4);
-        boat->SetrecalculerAvantDessin(false);
+        // The opening built the rig: the view does not build it again.
+        ASSERT_FALSE(boat->GetrecalculerAvantDessin());
         scene.GetToggles().Panels = true;
         scene.SetCurrentBoat(boat);
         scene.f_noReframe = true;

@@ -202,7 +202,8 @@ void write_circle_or_arc(TStringList& p_liste, const t_elementDxf2005& p_element
                                          : angle_ocs(axes, p_element.f_pt1, p_element.f_pt3));
         }
     }
-    // A normal that is no number is not written: the curve lies in the plane of the axes.
+    // A centre, radius or angle that is no number: the curve is not written (a normal that is none
+    // gives the plain axes).
     if (!fini(centre) || !fini(rayon) || (arc && (!fini(debut) || !fini(fin))))
         return;
     add_entete(p_liste, arc ? "ARC" : "CIRCLE", p_element, p_names);
@@ -761,8 +762,6 @@ std::string DxfFileNames::Block(const t_blocDxf2005* p_bloc) const {
     const auto it = blocks.find(p_bloc);
     return it != blocks.end() ? it->second : std::string();
 }
-
-namespace {} // namespace
 
 void t_elementDxf2005::SaveToDXFStringList(TStringList& p_liste, int32_t p_precision,
                                            bool p_forceDefaultDigits) const {

@@ -58,7 +58,8 @@ std::string pick_kind_words(int32_t p_iconIndex);
 // the kind has a name and the identifier does not say it already ("MAIN (sail positioning)").
 std::string pick_caption(const t_element3D& p_element);
 // A picked part of a sail's drawing as the user is shown it: the sail's name, with the panel's name
-// when the part is one of the sail's panels ("Main, panel Z1_0"), else with "(sail)" ("Main (sail)").
+// when the part is one of the sail's panels ("Main, panel Z1_0"), else with "(sail)" ("Main (sail)"); a sail
+// without a name is "Sail".
 // Every sail's panels are named alike: the sail tells them apart.
 std::string sail_pick_caption(const std::string& p_sail, const std::string& p_panel);
 
