@@ -419,8 +419,10 @@ VisuSkeletonScene::SailsShowing(const std::vector<const t_element3D*>& p_element
             }
         if (const auto* composite = dynamic_cast<const t_elt3d_complexe*>(&p_node)) {
             const t_liste_elements_3d& children = composite->Getelements();
+            // The rig's copy keeps the empty places of its model.
             for (int32_t i = 0; i < children.GetCount() && left > 0; ++i)
-                walk(*children.get_element(i), p_sail);
+                if (const t_element3D* child = children.get_element(i))
+                    walk(*child, p_sail);
         }
     };
     if (left > 0 && !f_sailDrawings.empty())
