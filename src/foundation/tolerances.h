@@ -712,6 +712,14 @@ inline constexpr float kCoinConfonduSq = 1e-9f;
 // A squared distance: ends closer than this are one point.
 inline constexpr float kExtremitesConfonduesSq = 1e-10f;
 
+// A factor, in chord lengths: no control point of a seam's curve lies farther than this from its
+// chord, and a stored curve that has one is a damaged record. Read on ends that coincide, a curve
+// lies on them whatever its shape, which shows only once the tree places the ends apart: a dart's
+// depth of 1.5e14 chords came out 6e14 m off and was written so. Within this, a curve on the chord
+// of any seam of a sail (under 100 m) stays within a sail's extent. What places a curve's inner
+// points keeps within it too, or the seam it wrote would not read back.
+inline constexpr float kEcartCourbeMaxEnCordes = 1e3f;
+
 // Diameter increments this small count as none: one turn.
 inline constexpr float kUVIncrementNul = 1e-6f;
 

@@ -382,17 +382,20 @@ public:
     // between them), in the plane.
     t_vect2 CoinCommunDesCotes() const;
     // An end of a corner patch built from the other end p_autre: the new end, its segment and the
-    // patch's inner point. False, the outputs untouched, when the construction meets no side.
+    // patch's inner point. False, the outputs untouched, when the construction meets no side, or
+    // comes back onto the other end, or gives an inner point farther off the chord than a stored
+    // curve may have.
     bool PlacerSelonDefinitionPatch(t_vect2 p_autre, float p_angle1, float p_distance, float p_angle2,
                                     t_vect2& pv_extremite, int32_t& pv_indiceSegment,
                                     t_vect2& pv_pointInterieur) const;
     // Both ends of a spreader patch and its two inner points (a small patch at the clew when the
-    // spreader is not usable). False, nothing placed, when the zone has no sail.
+    // spreader is not usable). False, nothing placed, when the zone has no sail, or when no patch
+    // it makes has ends apart and inner points its curve can hold.
     bool PlacerPatchSpreader(int32_t p_idSpreader, float p_frontOffset, float p_lowerSideAngle,
                              t_vect2& pv_p1, t_vect2& pv_p2, int32_t& pv_ip1, int32_t& pv_ip2, t_vect2& pv_U,
                              t_vect2& pv_V) const;
     // The tangent handle of a Bezier end p_extremite that the tangent disposition gives; false
-    // when it names no side.
+    // when it names no side, or gives a handle farther off the chord than a stored curve may have.
     bool CalculerTangenteBezier(const t_dispoContraintesTgteBezier& p_dispo, t_vect2 p_extremite,
                                 t_vect2& pv_pointTangente) const;
     // Gives the curve the inner point of a corner patch, or the two of a spreader patch.

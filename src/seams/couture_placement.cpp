@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,19 @@ void PlacerPoleBezier(t_courbe& p_courbe, int32_t p_pole, t_vect2 p_point) {
         p_courbe.set_point_controle_adim(noeud + poignee + 5,
                                          deplace(p_courbe.get_point_controle_adim(noeud + poignee)));
     p_courbe.set_point_controle_adim(noeud + 5, cible);
+}
+
+// Whether a curve between these ends can be laid through these inner points: the ends apart, each
+// point within the chord lengths a stored curve may stand off its chord, from either end, so that
+// the curve holds whichever way round it is laid.
+bool PointsInterieursTenables(t_vect2 p_1, t_vect2 p_2, std::initializer_list<t_vect2> p_interieurs) {
+    const float corde = vect2_distance(p_1, p_2);
+    if (!(corde * corde >= kExtremitesConfonduesSq))
+        return false;
+    const float ecartMax = kEcartCourbeMaxEnCordes * corde;
+    return std::all_of(p_interieurs.begin(), p_interieurs.end(), [&](t_vect2 P) {
+        return vect2_distance(P, p_1) <= ecartMax && vect2_distance(P, p_2) <= ecartMax;
+    });
 }
 
 const char* MotElemRef(int32_t p_idTypeElemRef) {
@@ -352,6 +366,11 @@ bool t_couture::PlacerSelonDefinitionPatch(t_vect2 p_autre, float p_angle1, floa
         if (!(tour1 * tour2 >= 0.0f))
             k = 1;
     }
+    // A patch whose end comes back onto the other end, or whose inner point stands too many chords
+    // off, bounds nothing: its curve, laid through that point once the tree placed the ends, was
+    // written so and refused by the next reading. The end stays where its value placed it.
+    if (!PointsInterieursTenables(p_autre, res.point[k], {M}))
+        return false;
     pv_extremite = res.point[k];
     pv_indiceSegment = res.indice[k];
     pv_pointInterieur = M;
@@ -372,7 +391,8 @@ bool t_couture::PlacerPatchSpreader(int32_t p_idSpreader, float p_frontOffset, f
         int32_t i1 = -1;
         int32_t i2 = -1;
         if (!CroisementPlusPetit(projete, U, p_dir1, p_axe1, p1, i1) ||
-            !CroisementPlusPetit(projete, V, p_dir2, p_axe2, p2, i2))
+            !CroisementPlusPetit(projete, V, p_dir2, p_axe2, p2, i2) ||
+            !PointsInterieursTenables(p1, p2, {U, V}))
             return false;
         pv_p1 = p1;
         pv_p2 = p2;
@@ -448,7 +468,13 @@ bool t_couture::CalculerTangenteBezier(const t_dispoContraintesTgteBezier& p_dis
     if (!PlacerPointSurContour(*contour, I, J, b, P, segment, direction3d, direction2d, ancre))
         return false;
     const t_vect2 R = contour->Projeter_Point3d_Sur_PlanRef(P);
-    pv_pointTangente = vect2_add_scaled(p_extremite, vect2_sub(p_extremite, R), p_dispo.ratio);
+    const t_vect2 poignee = vect2_add_scaled(p_extremite, vect2_sub(p_extremite, R), p_dispo.ratio);
+    // A handle the curve cannot hold (too many chords off, once the ends came closer) leaves the
+    // one the curve has.
+    if (!f_courbe || !PointsInterieursTenables(f_courbe->get_point_controle(0),
+                                               f_courbe->get_point_controle(2), {poignee}))
+        return false;
+    pv_pointTangente = poignee;
     return true;
 }
 

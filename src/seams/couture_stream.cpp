@@ -51,11 +51,7 @@ constexpr int32_t kMaxPrecisionPolygone = 100000;
 // origin, or one that is no number, is a damaged record. Computed on, such a point overflowed, and
 // the curve came out different at every save.
 constexpr float kCoordonneeCourbeMax = 1e5f;
-// Nor does a control point lie farther than this many chord lengths from its chord. Read on ends
-// that coincide, a curve lies on them whatever its shape, which shows only once the tree places
-// the ends apart: a dart's depth of 1.5e14 chords came out 6e14 m off and was written so. Within
-// this, a curve on the chord of any seam of a sail (under 100 m) stays within the bound above.
-constexpr float kEcartCourbeMaxEnCordes = 1e3f;
+// Nor does a control point lie farther from its chord than kEcartCourbeMaxEnCordes chord lengths.
 // Since this stamp the batten's length parameter has a row of its own (row 2).
 constexpr VersionDate kDateParamLongueurLatte("03032004");
 // Since this stamp a cut-away's distances have a row of their own (row 79); before, reading takes
@@ -903,18 +899,21 @@ struct t_couture::LectureBloc {
         // A block older than the patch definitions holds none to place a patch corner end from: it
         // stays where its value placed it, where the construction from definitions of 0 put the
         // curve somewhere new at every reading.
+        // Definitions that place nothing (a patch that meets no side or that its curve cannot hold)
+        // are kept as read all the same: measured where the end's value placed it, they built
+        // the end elsewhere at the next reading.
         const bool definitions = Apres("02062008");
-        if (definitions && d.modeP1 == kModePatchCoin &&
-            c.PlacerSelonDefinitionPatch(p2, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2, p1,
-                                         c.f_ip1, M)) {
-            patch = true;
+        if (definitions && d.modeP1 == kModePatchCoin) {
             lues[0].patch = {d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2};
+            if (c.PlacerSelonDefinitionPatch(p2, d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2,
+                                             p1, c.f_ip1, M))
+                patch = true;
         }
-        if (definitions && d.modeP2 == kModePatchCoin &&
-            c.PlacerSelonDefinitionPatch(p1, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2, p2,
-                                         c.f_ip2, M)) {
-            patch = true;
+        if (definitions && d.modeP2 == kModePatchCoin) {
             lues[1].patch = {d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2};
+            if (c.PlacerSelonDefinitionPatch(p1, d.PatchDefP2Angle1, d.PatchDefP2Distance, d.PatchDefP2Angle2,
+                                             p2, c.f_ip2, M))
+                patch = true;
         }
         if (d.SpreaderPatchDefSpreaderID >= 0)
             spreader =

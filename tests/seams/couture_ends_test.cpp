@@ -4,6 +4,7 @@
 
 #include "curves/courbe.h"
 #include "curves/courbe_bezier.h"
+#include "foundation/tolerances.h"
 #include "foundation/vect_math.h"
 #include "platform/string_list.h"
 #include "support/float_matchers.h"
@@ -468,6 +469,60 @@ TEST(CoutureDispositions, CornerPatchValuesMeasuredFromTheOtherEndAreKept) {
             EXPECT_EQ(apres.PatchDefP1Angle2, 0.0f);
         }
     }
+}
+
+// A patch built from an end a few floats off the corner it turns round, with a distance that
+// carries its inner point out to the sail's size: the new end came back onto the other one, or
+// the inner point stood a million chords off, and the curve laid through it once the tree had
+// placed the ends was written so and refused by the next reading. Such a patch places nothing;
+// one that can be laid stays as it was.
+TEST(CoutureDispositions, APatchItsCurveCannotHoldPlacesNothing) {
+    auto sail = test::f1_sail();
+    TestZone zone(*sail);
+    auto seam = foot_to_leech(zone, 2.0f, 0.0f);
+    const t_vect2 C = seam->CoinCommunDesCotes();
+    const t_vect2 pasDeFin{7.0f, 7.0f};
+    int places = 0;
+    for (const int ulps : {0, 3, -4, 20})
+        for (const float angle1 : {0.3f, 1.0f})
+            for (const float distance : {0.5f, 1e6f, 2.4e6f})
+                for (const float angle2 : {0.0f, 1.0f, 3.14159265f}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << ulps << " " << angle1 << " " << distance << " " << angle2);
+                    const t_vect2 autre = decale_de_flottants(C, ulps);
+                    t_vect2 fin = pasDeFin;
+                    int32_t segment = -7;
+                    t_vect2 M = pasDeFin;
+                    if (!seam->PlacerSelonDefinitionPatch(autre, angle1, distance, angle2, fin, segment, M)) {
+                        EXPECT_EQ(fin, pasDeFin);
+                        EXPECT_EQ(segment, -7);
+                        EXPECT_EQ(M, pasDeFin);
+                        continue;
+                    }
+                    ++places;
+                    const float corde = vect2_distance(autre, fin);
+                    EXPECT_GE(corde * corde, kExtremitesConfonduesSq);
+                    EXPECT_LE(vect2_distance(M, autre), kEcartCourbeMaxEnCordes * corde);
+                    EXPECT_LE(vect2_distance(M, fin), kEcartCourbeMaxEnCordes * corde);
+                }
+    EXPECT_GT(places, 0);
+
+    // A tangent handle so long that it stands farther off than the curve may hold leaves the
+    // curve's handle.
+    auto bezier = foot_to_leech(zone, 2.0f, 1.5f, t_type_courbe::bezier);
+    t_dispoContraintesTgteBezier tangente;
+    tangente.Active = true;
+    tangente.idPolySupport = 0;
+    tangente.posPolySupportPercentLDev = 0.25f;
+    t_vect2 poignee = pasDeFin;
+    const t_vect2 debut = bezier->Getcourbe()->get_point_controle(0);
+    tangente.ratio = 0.5f;
+    EXPECT_TRUE(bezier->CalculerTangenteBezier(tangente, debut, poignee));
+    EXPECT_NE(poignee, pasDeFin);
+    poignee = pasDeFin;
+    tangente.ratio = 1e5f;
+    EXPECT_FALSE(bezier->CalculerTangenteBezier(tangente, debut, poignee));
+    EXPECT_EQ(poignee, pasDeFin);
 }
 
 TEST(CoutureDispositions, SpreaderPatchOrClewPatch) {
