@@ -170,27 +170,24 @@ private:
     int& f_copies;
 };
 
-// The rig the view draws is a copy of the boat's, built again first when the boat asks for it:
-// seconds of work for a project that boats were added to. Both are made after the sails, so that
-// a Cancel in them leaves every sail whole, and each part, inside the frames of those boats as
-// well, is reported as a share of the build's bar sized by its work: the build's far larger than
-// the copy's. A Cancel given before the copy still leaves the whole rig in the view.
-TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
-    test::ViewBoat b = test::view_boat();
-    int copies = 0;
-    auto frame = std::make_unique<t_repere_cplx>();
-    frame->SetTranslation({1, 2, 3});
-    frame->ajouter_element(std::make_unique<CountedCopies>(copies));
-    frame->ajouter_element(std::make_unique<CountedCopies>(copies));
-    t_elt3d_complexe& rig = b.boat->Getrig();
-    rig.ajouter_element(std::move(frame));
-    const int32_t parts = plain_group_part_count(rig);
-    ASSERT_GE(parts, 3);
-    scene.SetCurrentBoat(b.boat.get());
-    scene.SetCurrentSail(b.main);
+// A boat whose rig holds, besides its own parts, a frame of two parts that count their copies:
+// the frames of the boats added to a project.
+class CountedRig {
+public:
+    CountedRig() {
+        auto frame = std::make_unique<t_repere_cplx>();
+        frame->SetTranslation({1, 2, 3});
+        frame->ajouter_element(std::make_unique<CountedCopies>(copies));
+        frame->ajouter_element(std::make_unique<CountedCopies>(copies));
+        rig.ajouter_element(std::move(frame));
+        parts = plain_group_part_count(rig);
+    }
+    CountedRig(const CountedRig&) = delete;
+    CountedRig& operator=(const CountedRig&) = delete;
 
-    // The reports of the rig's work p_work ("Building", "Copying"), each checked for its part.
-    const auto rig_reports = [parts](const test::RecordingNotifier& p_notifier, const std::string& p_work) {
+    // The percents of the reports of the rig's work p_work ("Building", "Copying"), each report
+    // checked for its part.
+    std::vector<int> reports(const test::RecordingNotifier& p_notifier, const std::string& p_work) const {
         std::vector<int> percents;
         for (const test::RecordedProgress& report : p_notifier.progress_reports)
             if (report.text.starts_with(p_work + " the rig for the 3D view, part ")) {
@@ -200,43 +197,76 @@ TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
                 percents.push_back(report.percent);
             }
         return percents;
-    };
-    const auto whole_copy = [&] {
-        ASSERT_NE(scene.GetRigCopy(), nullptr);
-        const t_liste_elements_3d& copied = scene.GetRigCopy()->Getelements();
+    }
+
+    // The scene's rig copy holds every part, the frame's with its placement.
+    void expect_whole_copy(const VisuSkeletonScene& p_scene) const {
+        ASSERT_NE(p_scene.GetRigCopy(), nullptr);
+        const t_liste_elements_3d& copied = p_scene.GetRigCopy()->Getelements();
         ASSERT_EQ(copied.GetCount(), rig.Getelements().GetCount());
         const auto* frameCopy = dynamic_cast<const t_repere_cplx*>(copied.get_element(copied.GetCount() - 1));
         ASSERT_NE(frameCopy, nullptr);
         EXPECT_EQ(frameCopy->GetTranslation(), (t_vect3{1, 2, 3}));
         ASSERT_EQ(frameCopy->Getelements().GetCount(), 2);
         EXPECT_NE(frameCopy->Getelements().get_element(0), nullptr);
-    };
+    }
+
+    test::ViewBoat b = test::view_boat();
+    t_elt3d_complexe& rig = b.boat->Getrig();
+    int copies = 0;
+    int32_t parts = 0;
+};
+
+// The rig the view draws is a copy of the boat's, built again first when the boat asks for it:
+// seconds of work for a project that boats were added to. Both are made after the sails, so that
+// a Cancel in them leaves every sail whole, part by part, and each part's share of the build's
+// bar is sized by its work: the build's far larger than the copy's.
+TEST_F(VisuSkeletonSceneTest, TheRigIsBuiltAndCopiedAfterTheSailsPartByPart) {
+    CountedRig r;
+    ASSERT_GE(r.parts, 3);
+    scene.SetCurrentBoat(r.b.boat.get());
+    scene.SetCurrentSail(r.b.main);
+    test::RecordingNotifier notifier;
+    scene.RebuildScene();
+    const std::vector<int> built = r.reports(notifier, "Building");
+    const std::vector<int> copied = r.reports(notifier, "Copying");
+    ASSERT_EQ(static_cast<int32_t>(built.size()), r.parts);
+    ASSERT_EQ(static_cast<int32_t>(copied.size()), r.parts);
+    // The two sails' reports come first.
+    ASSERT_GE(notifier.progress_reports.size(), 2u);
+    EXPECT_TRUE(notifier.progress_reports[0].text.starts_with("Drawing Genoa, 1 of 2"));
+    EXPECT_TRUE(notifier.progress_reports[1].text.starts_with("Drawing Main, 2 of 2"));
+    for (size_t i = 1; i < notifier.progress_reports.size(); ++i)
+        EXPECT_GE(notifier.progress_reports[i].percent, notifier.progress_reports[i - 1].percent);
+    EXPECT_GT(copied.front() - built.front(), 5 * (100 - copied.front()));
+}
+
+// Each part copied, inside the frames of the boats added to the project as well, is reported as
+// a share of the build's bar, and the copy is whole. A Cancel given before the copy still leaves
+// the whole rig in the view.
+TEST_F(VisuSkeletonSceneTest, TheRigCopyReportsEachPartAsAShareOfTheBuild) {
+    CountedRig r;
+    scene.SetCurrentBoat(r.b.boat.get());
+    scene.SetCurrentSail(r.b.main);
     {
         test::RecordingNotifier notifier;
         scene.RebuildScene();
-        whole_copy();
-        EXPECT_EQ(copies, 2);
-        const std::vector<int> built = rig_reports(notifier, "Building");
-        const std::vector<int> copied = rig_reports(notifier, "Copying");
-        ASSERT_EQ(static_cast<int32_t>(built.size()), parts);
-        ASSERT_EQ(static_cast<int32_t>(copied.size()), parts);
-        // The two sails' reports come first.
-        ASSERT_GE(notifier.progress_reports.size(), 2u);
-        EXPECT_TRUE(notifier.progress_reports[0].text.starts_with("Drawing Genoa, 1 of 2"));
-        EXPECT_TRUE(notifier.progress_reports[1].text.starts_with("Drawing Main, 2 of 2"));
-        for (size_t i = 1; i < notifier.progress_reports.size(); ++i)
-            EXPECT_GE(notifier.progress_reports[i].percent, notifier.progress_reports[i - 1].percent);
-        EXPECT_GT(copied.front() - built.front(), 5 * (100 - copied.front()));
+        r.expect_whole_copy(scene);
+        EXPECT_EQ(r.copies, 2);
+        const std::vector<int> copied = r.reports(notifier, "Copying");
+        ASSERT_EQ(static_cast<int32_t>(copied.size()), r.parts);
+        for (size_t i = 1; i < copied.size(); ++i)
+            EXPECT_GE(copied[i], copied[i - 1]);
     }
     {
         test::RecordingNotifier notifier;
         notifier.cancel_at_percent = 1;
         scene.RebuildScene();
         EXPECT_TRUE(progress_cancelled());
-        whole_copy();
+        r.expect_whole_copy(scene);
         // Cancelled during the sails, with the rig built already: its copy is whole, unreported.
-        EXPECT_TRUE(rig_reports(notifier, "Building").empty());
-        EXPECT_TRUE(rig_reports(notifier, "Copying").empty());
+        EXPECT_TRUE(r.reports(notifier, "Building").empty());
+        EXPECT_TRUE(r.reports(notifier, "Copying").empty());
     }
 }
 
