@@ -504,11 +504,12 @@ protected:
         // measured there, its value would place it elsewhere at the next reading.
         int32_t coin = -1;
         std::array<float, 5> mesure{};
-        // A corner patch end's definitions as read (first angle, distance, second angle) when they
-        // placed it, and the curve's inner point when the ends were measured: the patch builds its
-        // end from the other end and gives the curve that point, so the definitions as read still
-        // place the seam while both ends and that point lie as reading left them. A block older
-        // than the definitions places the end by its value, and has none to keep.
+        // A corner patch end's definitions as read (first angle, distance, second angle), and the
+        // curve's inner point when the ends were measured: the patch builds its end from the other
+        // end and gives the curve that point, or, when it cannot, leaves the end where its value
+        // placed it; either way the definitions as read place the seam again while both ends and
+        // that point lie as reading left them. A block older than the definitions places the end
+        // by its value, and has none to keep.
         std::optional<std::array<float, 3>> patch;
         t_vect2 pointInterieur{};
     };

@@ -898,10 +898,9 @@ struct t_couture::LectureBloc {
         }
         // A block older than the patch definitions holds none to place a patch corner end from: it
         // stays where its value placed it, where the construction from definitions of 0 put the
-        // curve somewhere new at every reading.
-        // Definitions that place nothing (a patch that meets no side or that its curve cannot hold)
-        // are kept as read all the same: measured where the end's value placed it, they built
-        // the end elsewhere at the next reading.
+        // curve somewhere new at every reading. Definitions that place nothing (a patch that meets
+        // no side, or that its curve cannot hold) are kept as read all the same: measured where
+        // the end's value placed it, they built the end elsewhere at the next reading.
         const bool definitions = Apres("02062008");
         if (definitions && d.modeP1 == kModePatchCoin) {
             lues[0].patch = {d.PatchDefP1Angle1, d.PatchDefP1Distance, d.PatchDefP1Angle2};
